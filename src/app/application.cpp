@@ -1,0 +1,28 @@
+#include "app/application.h"
+
+#include "platform/messagebox.h"
+
+#include <exception>
+
+ZentaroApplication::ZentaroApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Zentaro"));
+}
+
+bool ZentaroApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ReportUnhandledError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ReportUnhandledError(QStringLiteral("未知错误"));
+    }
+    return false;
+}
+
+void ReportUnhandledError(const QString& what)
+{
+    ShowError(nullptr, QStringLiteral("Zentaro"), what);
+}

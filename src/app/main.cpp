@@ -1,0 +1,20 @@
+#include "app/application.h"
+#include "app/windowset.h"
+#include "platform/fonts.h"
+#include "store/datapaths.h"
+#include "windows/usplash.h"
+
+int main(int argc, char* argv[])
+{
+    ZentaroApplication app(argc, argv);
+    setProgramFolder(QCoreApplication::applicationDirPath());
+    InstallFontSubstitutions();
+    // Hidden windows must not keep the program alive: it ends when the start screen closes.
+    app.setQuitOnLastWindowClosed(false);
+
+    CreateWindowSet();
+    Windows().frmsplash->show();
+    const int rc = app.exec();
+    DestroyWindowSet();
+    return rc;
+}

@@ -1,0 +1,58 @@
+#include "store/datapaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+QString& folder()
+{
+    static QString f;
+    return f;
+}
+
+// The entry of `dir` whose name equals `name` without regard to case; an exact match wins.
+QString matchEntry(const QString& dir, const QString& name)
+{
+    if (QFileInfo::exists(dir + QLatin1Char('/') + name))
+        return name;
+    const QStringList entries =
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return name;
+}
+} // namespace
+
+QString programFolder()
+{
+    return folder();
+}
+
+void setProgramFolder(const QString& f)
+{
+    folder() = QDir::cleanPath(f);
+}
+
+QString resolvePath(const QString& base, const QString& relative)
+{
+    QString path = base;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    QString rel = relative;
+    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    bool exists = QFileInfo(path).isDir();
+    for (const QString& part : parts) {
+        const QString name = exists ? matchEntry(path, part) : part;
+        path += QLatin1Char('/') + name;
+        exists = exists && QFileInfo(path).isDir();
+    }
+    return path;
+}
+
+QString dataPath(const QString& relative)
+{
+    return resolvePath(programFolder(), relative);
+}

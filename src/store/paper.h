@@ -1,0 +1,62 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// One question as the windows hold it, decoded.
+struct QuestionItem {
+    int number = 0;     // position in the paper, from 1
+    QString question;   // may span several lines (CR LF)
+    QString answer;
+    QString type;       // as stored: normally "0", "1" or "2"
+};
+
+// The question types, by their value in the paper file.
+enum class QuestionType { General = 0, Fraction = 1, LetterEquation = 2 };
+
+// What listing a paper delivered: every question up to the first malformed element.
+struct PaperListing {
+    QList<QuestionItem> items;
+    bool complete = true;  // false: listing stopped at a malformed element
+    QString error;         // why it stopped
+};
+
+// An open paper file: an XML document whose root holds one "lesson" element per question.
+class PaperDocument {
+public:
+    PaperDocument();
+    ~PaperDocument();
+    PaperDocument(const PaperDocument&) = delete;
+    PaperDocument& operator=(const PaperDocument&) = delete;
+
+    // Parses the file and remembers its path. On failure the document is empty and
+    // errorString() says why.
+    bool load(const QString& path);
+    bool isLoaded() const;
+    QString path() const;
+    QString errorString() const;
+
+    int count() const;
+    PaperListing listQuestions() const;
+
+    void append(const QString& question, const QString& answer, int type);
+    bool replace(int number, const QString& question, const QString& answer, int type);
+    bool remove(int number);
+    // Writes the whole document back to its path, crash-safe. False (and errorString())
+    // when it cannot be written; the old file is then left as it was.
+    bool save();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Path of a paper file: DATA\ShiJuan\<grade>\<paper>.tpz below the program folder.
+QString PaperPath(const QString& grade, const QString& paper);
+// The grade's folder: DATA\ShiJuan\<grade>.
+QString GradeFolder(const QString& grade);
+// The papers of a grade: its "*.tpz" files without the extension, in natural order
+// ("第2套" before "第10套"). A missing folder lists nothing.
+QStringList ListPapers(const QString& grade);
+QStringList ListPapersIn(const QString& folder);

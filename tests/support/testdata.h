@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+
+// A temporary program folder for one test, with a copy of the installed data folder
+// (or an empty one), made the program folder while it lives.
+class TempProgramFolder {
+public:
+    enum Contents { CopyOfData, EmptyData };
+    explicit TempProgramFolder(Contents contents = CopyOfData);
+    ~TempProgramFolder();
+
+    QString path() const { return dir_.path(); }
+    // Absolute path of a file below the program folder ("Data/self/Set.ini").
+    QString file(const QString& relative) const;
+    void writeFile(const QString& relative, const QByteArray& bytes) const;
+    QByteArray readFile(const QString& relative) const;
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+// Copies a folder tree; true when everything was copied.
+bool CopyTree(const QString& from, const QString& to);
