@@ -72,3 +72,8 @@ bool AskYesNo(QWidget* owner, const QString& caption, const QString& text)
 {
     return messageBoxes().show(owner, caption, text, MsgIcon::Question, true) == MsgAnswer::Yes;
 }
+
+QString SupportLine()
+{
+    return QStringLiteral("如需帮助，请点击开始界面右下角的“使用帮助”。");
+}

@@ -25,3 +25,6 @@ void ShowInfo(QWidget* owner, const QString& caption, const QString& text);
 void ShowError(QWidget* owner, const QString& caption, const QString& text);
 // A question box with Yes and No; true for Yes.
 bool AskYesNo(QWidget* owner, const QString& caption, const QString& text);
+
+// The line that closes several messages, telling where to find help.
+QString SupportLine();
