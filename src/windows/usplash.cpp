@@ -4,6 +4,7 @@
 #include "store/datapaths.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 
 Tfrmsplash::Tfrmsplash(QWidget* parent)
@@ -11,9 +12,16 @@ Tfrmsplash::Tfrmsplash(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Zentaro"));
     resize(1019, 647);
+    cmbgrade = new QComboBox(this);
+    cmbshijuan = new QComboBox(this);
+    cmbtime = new QComboBox(this);
     App().settings = std::make_unique<SettingsStore>(dataPath(QStringLiteral("Data\\self\\Set.ini")));
     App().loaded = LoadSettings(*App().settings);
 }
+
+void Tfrmsplash::cmbgradeChange() {}
+void Tfrmsplash::RefillGrades() {}
+void Tfrmsplash::RefreshLayout() {}
 
 void Tfrmsplash::closeEvent(QCloseEvent* event)
 {
