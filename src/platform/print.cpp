@@ -1,0 +1,251 @@
+#include "platform/print.h"
+
+#include "platform/messagebox.h"
+#include "platform/modal.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFont>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QTextLayout>
+#include <QToolBar>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kMarginMm = 10.0;
+constexpr double kTitleBandMm = 16.0;
+constexpr double kFooterBandMm = 6.0;
+constexpr double kFooterTextWidthMm = 36.0;
+constexpr double kFooterTextHeightMm = 5.0;
+constexpr double kFooterTextTopMm = 1.0;
+constexpr int kTitlePointSize = 20;
+constexpr int kBodyPointSize = 16;
+constexpr int kFooterPointSize = 12;
+// Inner gaps of the question text, in screen pixels of 1/96 inch.
+constexpr double kGapSidePx = 2.0;
+constexpr double kGapTopPx = 1.0;
+constexpr double kScreenDpi = 96.0;
+const char* const kSheetFont = "宋体";
+
+QFont SheetFont(int pointSize, bool bold = false)
+{
+    QFont font(QString::fromUtf8(kSheetFont));
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+// One line of question text and where it stands.
+struct PlacedLine {
+    QTextLayout* layout;
+    int line;
+    int page;   // from 1
+    double y;   // top of the line within the page's printable area
+};
+
+// The sheet laid out for one printable area at one resolution. Lengths are in device
+// pixels, measured from the printable area's top left corner.
+class SheetLayout {
+public:
+    SheetLayout(const QuestionSheet& sheet, QPaintDevice* device, QSizeF area, double dpi)
+        : area_(area), dpi_(dpi)
+    {
+        const double side = kGapSidePx * dpi / kScreenDpi;
+        const double bodyWidth = std::max(1.0, area.width() - 2 * side);
+        bodyLeft_ = side;
+
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+        title_ = std::make_unique<QTextLayout>(sheet.title, SheetFont(kTitlePointSize, true), device);
+        QTextOption centred = wrap;
+        centred.setAlignment(Qt::AlignHCenter);
+        title_->setTextOption(centred);
+        double titleHeight = 0;
+        title_->beginLayout();
+        for (QTextLine line = title_->createLine(); line.isValid(); line = title_->createLine()) {
+            line.setLineWidth(area.width());
+            line.setPosition(QPointF(0, titleHeight));
+            titleHeight += line.height();
+        }
+        title_->endLayout();
+
+        const double bodyTop = kGapTopPx * dpi / kScreenDpi;
+        const double bodyBottom = area.height() - mm(kFooterBandMm);
+        int page = 1;
+        double y = std::max(mm(kTitleBandMm), titleHeight) + bodyTop;
+        bool pageEmpty = true;
+        const QFont body = SheetFont(kBodyPointSize);
+        for (const QString& text : sheet.paragraphs) {
+            auto layout = std::make_unique<QTextLayout>(text, body, device);
+            layout->setTextOption(wrap);
+            layout->beginLayout();
+            int index = 0;
+            for (QTextLine line = layout->createLine(); line.isValid();
+                 line = layout->createLine(), ++index) {
+                line.setLineWidth(bodyWidth);
+                const double h = line.height();
+                if (y + h > bodyBottom && !pageEmpty) {
+                    ++page;
+                    y = bodyTop;
+                }
+                line.setPosition(QPointF(0, 0));
+                lines_.push_back(PlacedLine{layout.get(), index, page, y});
+                y += h;
+                pageEmpty = false;
+            }
+            layout->endLayout();
+            bodies_.push_back(std::move(layout));
+        }
+        pages_ = page;
+    }
+
+    int pages() const { return pages_; }
+
+    void paintPage(QPainter& painter, int page) const
+    {
+        painter.setPen(Qt::black);
+        if (page == 1)
+            title_->draw(&painter, QPointF(0, 0));
+        for (const PlacedLine& placed : lines_) {
+            if (placed.page == page)
+                placed.layout->lineAt(placed.line).draw(&painter, QPointF(bodyLeft_, placed.y));
+        }
+        const QRectF footer(area_.width() - mm(kFooterTextWidthMm),
+                            area_.height() - mm(kFooterBandMm) + mm(kFooterTextTopMm),
+                            mm(kFooterTextWidthMm), mm(kFooterTextHeightMm));
+        painter.setFont(SheetFont(kFooterPointSize));
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
+                         QStringLiteral("第") + QString::number(page) + QStringLiteral("页"));
+    }
+
+private:
+    double mm(double millimetres) const { return millimetres * dpi_ / 25.4; }
+
+    QSizeF area_;
+    double dpi_;
+    double bodyLeft_ = 0;
+    int pages_ = 1;
+    std::unique_ptr<QTextLayout> title_;
+    std::vector<std::unique_ptr<QTextLayout>> bodies_;
+    std::vector<PlacedLine> lines_;
+};
+
+QSizeF PrintableAreaPixels(double dpi)
+{
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    return QSizeF((a4.width() - 2 * kMarginMm) * dpi / 25.4,
+                  (a4.height() - 2 * kMarginMm) * dpi / 25.4);
+}
+
+QImage BlankPage(double dpi)
+{
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    QImage image(qRound(a4.width() * dpi / 25.4), qRound(a4.height() * dpi / 25.4),
+                 QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    return image;
+}
+
+} // namespace
+
+void SetSheetPageLayout(QPagedPaintDevice& device)
+{
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                     QPageLayout::Millimeter));
+}
+
+int PaintSheet(QPagedPaintDevice& device, const QuestionSheet& sheet)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return 0;
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const SheetLayout layout(sheet, &device, QSizeF(device.width(), device.height()),
+                             device.logicalDpiY());
+    for (int page = 1; page <= layout.pages(); ++page) {
+        if (page > 1)
+            device.newPage();
+        layout.paintPage(painter, page);
+    }
+    painter.end();
+    return layout.pages();
+}
+
+int SheetPageCount(const QuestionSheet& sheet, int dpi)
+{
+    QImage probe = BlankPage(dpi);
+    return SheetLayout(sheet, &probe, PrintableAreaPixels(dpi), dpi).pages();
+}
+
+QImage RenderSheetPage(const QuestionSheet& sheet, int page, int dpi)
+{
+    QImage image = BlankPage(dpi);
+    const SheetLayout layout(sheet, &image, PrintableAreaPixels(dpi), dpi);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(kMarginMm * dpi / 25.4, kMarginMm * dpi / 25.4);
+    layout.paintPage(painter, page);
+    return image;
+}
+
+bool SaveSheetAsPdf(const QuestionSheet& sheet, const QString& path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setDocName(sheet.title);
+    SetSheetPageLayout(printer);
+    return PaintSheet(printer, sheet) > 0;
+}
+
+void ShowSheetPreview(QWidget* parent, const QuestionSheet& sheet)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(sheet.title);
+    SetSheetPageLayout(printer);
+
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("预览试卷"));
+    dialog.resize(900, 700);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&sheet](QPrinter* target) { PaintSheet(*target, sheet); });
+
+    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
+        preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        preview->setZoomFactor(1.0);
+    }
+    if (auto* toolbar = dialog.findChild<QToolBar*>()) {
+        toolbar->addSeparator();
+        QAction* pdf = toolbar->addAction(QStringLiteral("保存为PDF"));
+        pdf->setObjectName(QStringLiteral("savePdfAction"));
+        pdf->setToolTip(QStringLiteral("把试卷保存为PDF文件"));
+        QObject::connect(pdf, &QAction::triggered, &dialog, [&dialog, &sheet] {
+            const QString folder =
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            const QString path = QFileDialog::getSaveFileName(
+                &dialog, QStringLiteral("保存为PDF"), folder + QLatin1Char('/') + sheet.title
+                    + QStringLiteral(".pdf"),
+                QStringLiteral("PDF 文件 (*.pdf)"));
+            if (path.isEmpty())
+                return;
+            if (!SaveSheetAsPdf(sheet, path))
+                ShowInfo(&dialog, QStringLiteral("说明！"),
+                         QStringLiteral("无法保存PDF文件：") + path);
+        });
+    }
+    ShowModal(&dialog);
+}
