@@ -1,21 +1,254 @@
-// Placeholder bodies so the tree builds; the paper document is being written.
 #include "store/paper.h"
-#include "store/datapaths.h"
 
-struct PaperDocument::Impl {};
-PaperDocument::PaperDocument() : d(std::make_unique<Impl>()) {}
+#include "store/atomicwrite.h"
+#include "store/datapaths.h"
+#include "store/encoding.h"
+#include "store/naturalorder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+const char kLesson[] = "lesson";
+const char kTimu[] = "Timu";
+const char kDaan[] = "Daan";
+const char kTixing[] = "Tixing";
+const QString kPaperExtension = QStringLiteral(".tpz");
+
+// Whitespace between elements is dropped (no parse_ws_pcdata), so the root's children
+// are the questions alone; the declaration is kept so that saving writes it back.
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration;
+// No indentation of our own, and no declaration where the file had none.
+constexpr unsigned kSaveFlags = pugi::format_raw | pugi::format_no_declaration;
+
+struct ByteWriter : pugi::xml_writer {
+    QByteArray bytes;
+    void write(const void* data, size_t size) override
+    {
+        bytes.append(static_cast<const char*>(data), qsizetype(size));
+    }
+};
+
+bool startsWithBom(const QByteArray& bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+const char* fromQt(const QString& text, QByteArray& keep)
+{
+    keep = text.toUtf8();
+    return keep.constData();
+}
+
+void setQuestion(pugi::xml_node node, const QString& question, const QString& answer, int type)
+{
+    // Present attributes keep their place; missing ones are added in the stored order.
+    QByteArray keep;
+    const std::pair<const char*, QString> values[] = {
+        {kTimu, EncodeText(question)}, {kDaan, EncodeText(answer)}, {kTixing, QString::number(type)}};
+    for (const auto& [name, value] : values) {
+        pugi::xml_attribute attr = node.attribute(name);
+        if (!attr)
+            attr = node.append_attribute(name);
+        attr.set_value(fromQt(value, keep));
+    }
+}
+
+QString attributeText(const pugi::xml_attribute& attr)
+{
+    return QString::fromUtf8(attr.value());
+}
+} // namespace
+
+struct PaperDocument::Impl {
+    pugi::xml_document doc;
+    QString path;
+    QString error;
+    bool loaded = false;
+    pugi::xml_encoding encoding = pugi::encoding_utf8;
+    bool bom = false;
+
+    pugi::xml_node root() const { return doc.document_element(); }
+
+    pugi::xml_node childAt(int number) const
+    {
+        if (!loaded || number < 1)
+            return {};
+        pugi::xml_node node = root().first_child();
+        for (int i = 1; node && i < number; ++i)
+            node = node.next_sibling();
+        return node;
+    }
+
+    bool fail(const QString& why)
+    {
+        doc.reset();
+        loaded = false;
+        error = why;
+        return false;
+    }
+};
+
+PaperDocument::PaperDocument()
+    : d(std::make_unique<Impl>())
+{
+}
+
 PaperDocument::~PaperDocument() = default;
-bool PaperDocument::load(const QString&) { return false; }
-bool PaperDocument::isLoaded() const { return false; }
-QString PaperDocument::path() const { return {}; }
-QString PaperDocument::errorString() const { return {}; }
-int PaperDocument::count() const { return 0; }
-PaperListing PaperDocument::listQuestions() const { return {}; }
-void PaperDocument::append(const QString&, const QString&, int) {}
-bool PaperDocument::replace(int, const QString&, const QString&, int) { return false; }
-bool PaperDocument::remove(int) { return false; }
-bool PaperDocument::save() { return false; }
-QString PaperPath(const QString& grade, const QString& paper) { return dataPath(QStringLiteral("DATA\\ShiJuan\\") + grade + QStringLiteral("\\") + paper + QStringLiteral(".tpz")); }
-QString GradeFolder(const QString& grade) { return dataPath(QStringLiteral("DATA\\ShiJuan\\") + grade); }
-QStringList ListPapers(const QString& grade) { return ListPapersIn(GradeFolder(grade)); }
-QStringList ListPapersIn(const QString&) { return {}; }
+
+bool PaperDocument::load(const QString& path)
+{
+    d->path = path;
+    d->error.clear();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return d->fail(QStringLiteral("试卷文件“%1”不存在").arg(path));
+    if (!info.isFile())
+        return d->fail(QStringLiteral("“%1”不是一个文件").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return d->fail(QStringLiteral("无法打开试卷文件“%1”：%2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        return d->fail(QStringLiteral("试卷文件“%1”是空的").arg(path));
+
+    d->doc.reset();
+    const pugi::xml_parse_result result =
+        d->doc.load_buffer(bytes.constData(), size_t(bytes.size()), kParseFlags, pugi::encoding_auto);
+    if (!result) {
+        return d->fail(QStringLiteral("试卷文件“%1”的结构已经损坏（%2，位置 %3）")
+                           .arg(path, QString::fromUtf8(result.description()))
+                           .arg(result.offset));
+    }
+    if (!d->root())
+        return d->fail(QStringLiteral("试卷文件“%1”没有根元素").arg(path));
+    d->encoding = result.encoding;
+    d->bom = startsWithBom(bytes);
+    d->loaded = true;
+    return true;
+}
+
+bool PaperDocument::isLoaded() const
+{
+    return d->loaded;
+}
+
+QString PaperDocument::path() const
+{
+    return d->path;
+}
+
+QString PaperDocument::errorString() const
+{
+    return d->error;
+}
+
+int PaperDocument::count() const
+{
+    if (!d->loaded)
+        return 0;
+    const auto children = d->root().children();
+    return int(std::distance(children.begin(), children.end()));
+}
+
+PaperListing PaperDocument::listQuestions() const
+{
+    PaperListing listing;
+    if (!d->loaded) {
+        listing.complete = false;
+        listing.error = d->error.isEmpty() ? QStringLiteral("试卷没有载入") : d->error;
+        return listing;
+    }
+    int number = 0;
+    for (pugi::xml_node node = d->root().first_child(); node; node = node.next_sibling()) {
+        ++number;
+        const pugi::xml_attribute timu = node.attribute(kTimu);
+        const pugi::xml_attribute daan = node.attribute(kDaan);
+        const pugi::xml_attribute tixing = node.attribute(kTixing);
+        if (node.type() != pugi::node_element || std::strcmp(node.name(), kLesson) != 0 || !timu || !daan
+            || !tixing) {
+            listing.complete = false;
+            listing.error = QStringLiteral("第%1题不是完整的题目（需要 lesson 元素及 Timu、Daan、Tixing 属性）")
+                                .arg(number);
+            break;
+        }
+        listing.items.append(
+            {number, DecodeText(attributeText(timu)), DecodeText(attributeText(daan)), attributeText(tixing)});
+    }
+    return listing;
+}
+
+void PaperDocument::append(const QString& question, const QString& answer, int type)
+{
+    if (!d->loaded)
+        return;
+    setQuestion(d->root().append_child(kLesson), question, answer, type);
+}
+
+bool PaperDocument::replace(int number, const QString& question, const QString& answer, int type)
+{
+    const pugi::xml_node node = d->childAt(number);
+    if (!node || node.type() != pugi::node_element)
+        return false;
+    setQuestion(node, question, answer, type);
+    return true;
+}
+
+bool PaperDocument::remove(int number)
+{
+    const pugi::xml_node node = d->childAt(number);
+    return node && d->root().remove_child(node);
+}
+
+bool PaperDocument::save()
+{
+    if (!d->loaded) {
+        d->error = QStringLiteral("试卷没有载入，无法保存");
+        return false;
+    }
+    ByteWriter writer;
+    // The file keeps the encoding it was read in; pugixml writes CR and LF inside
+    // attribute values as character references, so the stored lines survive.
+    d->doc.save(writer, "", kSaveFlags | (d->bom ? pugi::format_write_bom : 0u), d->encoding);
+    const QString why = WriteFileAtomically(d->path, writer.bytes);
+    if (!why.isEmpty()) {
+        d->error = QStringLiteral("无法保存试卷文件“%1”：%2").arg(d->path, why);
+        return false;
+    }
+    return true;
+}
+
+QString PaperPath(const QString& grade, const QString& paper)
+{
+    return dataPath(QStringLiteral("DATA\\ShiJuan\\") + grade + QLatin1Char('\\') + paper + kPaperExtension);
+}
+
+QString GradeFolder(const QString& grade)
+{
+    return dataPath(QStringLiteral("DATA\\ShiJuan\\") + grade);
+}
+
+QStringList ListPapers(const QString& grade)
+{
+    return ListPapersIn(GradeFolder(grade));
+}
+
+QStringList ListPapersIn(const QString& folder)
+{
+    QStringList papers;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        // The name shown is the file name without its last four characters.
+        if (name.size() > kPaperExtension.size() && name.endsWith(kPaperExtension, Qt::CaseInsensitive))
+            papers.append(name.chopped(kPaperExtension.size()));
+    }
+    std::stable_sort(papers.begin(), papers.end(), NaturalLess);
+    return papers;
+}

@@ -1,0 +1,410 @@
+#include "store/encoding.h"
+#include "store/paper.h"
+#include "support/testdata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+const QByteArray kTemplate = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<shijuan>\r\n</shijuan>\r\n";
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray lesson(const QString& q, const QString& a, const QByteArray& type)
+{
+    return "<lesson Timu=\"" + EncodeText(q).toLatin1() + "\" Daan=\"" + EncodeText(a).toLatin1()
+           + "\" Tixing=\"" + type + "\"/>";
+}
+
+QStringList summary(const PaperListing& listing)
+{
+    QStringList out;
+    for (const QuestionItem& item : listing.items)
+        out << QString("%1|%2|%3|%4").arg(item.number).arg(item.question, item.answer, item.type);
+    return out;
+}
+} // namespace
+
+class PaperTest : public QObject {
+    Q_OBJECT
+private slots:
+    void badFilesFailToLoad_data();
+    void badFilesFailToLoad();
+    void failedLoadMakesDocumentUnusable();
+    void templateListsNothing();
+    void roundTripThroughFile();
+    void savedFileLayout();
+    void readsStoredLineBreaksInEveryForm_data();
+    void readsStoredLineBreaksInEveryForm();
+    void listingStopsAtMalformedChild_data();
+    void listingStopsAtMalformedChild();
+    void removeRenumbers();
+    void replaceKeepsPlaceAndAttributeOrder();
+    void outOfRangeNumbersChangeNothing();
+    void saveKeepsEncoding_data();
+    void saveKeepsEncoding();
+    void failedSaveReportsAndKeepsChange_data();
+    void failedSaveReportsAndKeepsChange();
+    void listsPapersInNaturalOrder();
+    void listPapersOfGrade();
+    void installedTemplateAndSamples();
+};
+
+void PaperTest::badFilesFailToLoad_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("kind");
+    QByteArray binary;
+    for (int i = 0; i < 2048; ++i)
+        binary.append(char((i * 131 + 7) & 0xFF));
+    QTest::addRow("missing") << QByteArray() << "missing";
+    QTest::addRow("directory") << QByteArray() << "directory";
+    QTest::addRow("empty") << QByteArray() << "file";
+    QTest::addRow("blank") << QByteArray(" \r\n ") << "file";
+    QTest::addRow("declaration_only") << QByteArray("<?xml version=\"1.0\"?>") << "file";
+    QTest::addRow("truncated") << kTemplate.left(50) + "<lesson Timu=\"MT" << "file";
+    QTest::addRow("unclosed_root") << QByteArray("<shijuan>") + lesson("1＋1＝", "2", "0") << "file";
+    QTest::addRow("binary") << binary << "file";
+    QTest::addRow("plain_text") << QByteArray("第1题 1+1=2") << "file";
+    QTest::addRow("nul_bytes") << QByteArray("<a>\0</a>", 8) << "file";
+}
+
+void PaperTest::badFilesFailToLoad()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bad.tpz");
+    if (kind == "file")
+        writeAll(path, bytes);
+    else if (kind == "directory")
+        QVERIFY(QDir().mkpath(path));
+    PaperDocument doc;
+    QVERIFY(!doc.load(path));
+    QVERIFY(!doc.isLoaded());
+    QVERIFY2(doc.errorString().contains(path), qPrintable(doc.errorString()));
+    QCOMPARE(doc.path(), path);
+}
+
+void PaperTest::failedLoadMakesDocumentUnusable()
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.tpz");
+    const QString bad = dir.filePath("bad.tpz");
+    writeAll(good, "<r>" + lesson("1＋1＝", "2", "0") + "</r>");
+    writeAll(bad, "<r><lesson");
+    PaperDocument doc;
+    QVERIFY(doc.load(good));
+    QCOMPARE(doc.count(), 1);
+    QVERIFY(!doc.load(bad));
+    QCOMPARE(doc.count(), 0);
+    const PaperListing listing = doc.listQuestions();
+    QVERIFY(!listing.complete);
+    QVERIFY(listing.items.isEmpty());
+    doc.append("2＋2＝", "4", 0);
+    QVERIFY(!doc.replace(1, "x", "y", 0));
+    QVERIFY(!doc.remove(1));
+    QVERIFY(!doc.save());
+    QCOMPARE(readAll(bad), QByteArray("<r><lesson"));
+    QCOMPARE(readAll(good), "<r>" + lesson("1＋1＝", "2", "0") + "</r>");
+}
+
+void PaperTest::templateListsNothing()
+{
+    QTemporaryDir dir;
+    writeAll(dir.filePath("t.tpz"), kTemplate);
+    PaperDocument doc;
+    QVERIFY(doc.load(dir.filePath("t.tpz")));
+    QCOMPARE(doc.count(), 0);
+    const PaperListing listing = doc.listQuestions();
+    QVERIFY(listing.complete);
+    QVERIFY(listing.items.isEmpty());
+}
+
+void PaperTest::roundTripThroughFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.tpz");
+    writeAll(path, kTemplate);
+    const QString twenty(20, QChar(0x9898));
+    const QString fraction = " 3 \r\n──\r\n 4 \r\n";
+    {
+        PaperDocument doc;
+        QVERIFY(doc.load(path));
+        doc.append("25＋17＝", "42", 0);
+        doc.append(" 1     1 \r\n── ＋ ── ＝\r\n 4     2 ", fraction, 1);
+        doc.append("x＋5＝12", "", 2);
+        doc.append(twenty, "x=7", 2);
+        QCOMPARE(doc.count(), 4);
+        QVERIFY2(doc.save(), qPrintable(doc.errorString()));
+    }
+    PaperDocument doc;
+    QVERIFY(doc.load(path));
+    const PaperListing listing = doc.listQuestions();
+    QVERIFY(listing.complete);
+    QCOMPARE(summary(listing), QStringList({"1|25＋17＝|42|0", "2| 1     1 \r\n── ＋ ── ＝\r\n 4     2 |" + fraction + "|1",
+                                            "3|x＋5＝12||2", "4|" + twenty + "|x=7|2"}));
+    // The empty answer is an empty attribute, the 20-character question a broken line.
+    const QByteArray bytes = readAll(path);
+    QVERIFY(bytes.contains("Daan=\"\""));
+    QVERIFY(bytes.contains("Timu=\"" + EncodeText(twenty).toLatin1().replace("\r\n", "&#13;&#10;") + "\""));
+}
+
+void PaperTest::savedFileLayout()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.tpz");
+    writeAll(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<试卷 id=\"7\">\n  "
+                   + lesson("1＋1＝", "2", "0") + "\n</试卷>\n");
+    PaperDocument doc;
+    QVERIFY(doc.load(path));
+    doc.append(QString(19, QChar(0x4E00)), "2", 1);
+    QVERIFY(doc.save());
+    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><试卷 id=\"7\">" + lesson("1＋1＝", "2", "0")
+                                + "<lesson Timu=\"" + QString(19, QChar(0x4E00)).toUtf8().toBase64()
+                                + "&#13;&#10;\" Daan=\"Mg==\" Tixing=\"1\"/></试卷>";
+    QCOMPARE(readAll(path), expected);
+}
+
+void PaperTest::readsStoredLineBreaksInEveryForm_data()
+{
+    QTest::addColumn<QByteArray>("separator");
+    QTest::addRow("character_references") << QByteArray("&#13;&#10;");
+    QTest::addRow("raw_crlf") << QByteArray("\r\n");
+    QTest::addRow("raw_lf") << QByteArray("\n");
+    QTest::addRow("none") << QByteArray();
+}
+
+void PaperTest::readsStoredLineBreaksInEveryForm()
+{
+    QFETCH(QByteArray, separator);
+    const QString question = QString(30, QChar(0x51CF)) + "＝";  // more than one stored line
+    QByteArray timu = EncodeText(question).toLatin1();
+    timu.replace("\r\n", separator);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.tpz");
+    writeAll(path, "<r>\n\t<lesson Timu=\"" + timu + "\" Daan=\"MTI=\" Tixing=\"0\"/>\n</r>");
+    PaperDocument doc;
+    QVERIFY(doc.load(path));
+    const PaperListing listing = doc.listQuestions();
+    QVERIFY(listing.complete);
+    QCOMPARE(summary(listing), QStringList({"1|" + question + "|12|0"}));
+}
+
+void PaperTest::listingStopsAtMalformedChild_data()
+{
+    QTest::addColumn<QByteArray>("second");
+    QTest::addRow("missing_daan") << QByteArray("<lesson Timu=\"MQ==\" Tixing=\"0\"/>");
+    QTest::addRow("missing_timu") << QByteArray("<lesson Daan=\"MQ==\" Tixing=\"0\"/>");
+    QTest::addRow("missing_tixing") << QByteArray("<lesson Timu=\"MQ==\" Daan=\"MQ==\"/>");
+    QTest::addRow("other_element") << QByteArray("<question Timu=\"MQ==\" Daan=\"MQ==\" Tixing=\"0\"/>");
+    QTest::addRow("text") << QByteArray("stray text");
+    QTest::addRow("cdata") << QByteArray("<![CDATA[x]]>");
+}
+
+void PaperTest::listingStopsAtMalformedChild()
+{
+    QFETCH(QByteArray, second);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.tpz");
+    writeAll(path, "<r>" + lesson("1＋1＝", "2", "0") + second + lesson("2＋2＝", "4", "0") + "</r>");
+    PaperDocument doc;
+    QVERIFY(doc.load(path));
+    const PaperListing listing = doc.listQuestions();
+    QVERIFY(!listing.complete);
+    QCOMPARE(summary(listing), QStringList({"1|1＋1＝|2|0"}));
+    QVERIFY2(listing.error.contains("2"), qPrintable(listing.error));
+}
+
+void PaperTest::removeRenumbers()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.tpz");
+    QByteArray body;
+    for (int n = 1; n <= 5; ++n)
+        body += lesson(QString("Q%1").arg(n), QString::number(n), "0");
+    writeAll(path, "<r>" + body + "</r>");
+    PaperDocument doc;
+    QVERIFY(doc.load(path));
+    QVERIFY(doc.remove(3));
+    QVERIFY(doc.save());
+    PaperDocument again;
+    QVERIFY(again.load(path));
+    QCOMPARE(summary(again.listQuestions()), QStringList({"1|Q1|1|0", "2|Q2|2|0", "3|Q4|4|0", "4|Q5|5|0"}));
+    again.append("Q6", "6", 2);
+    QCOMPARE(again.listQuestions().items.last().number, 5);
+    QCOMPARE(again.listQuestions().items.last().question, "Q6");
+}
+
+void PaperTest::replaceKeepsPlaceAndAttributeOrder()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.tpz");
+    writeAll(path, "<r>" + lesson("A", "1", "0") + "<lesson Tixing=\"2\" Daan=\"MQ==\" Timu=\"QQ==\"/>"
+                       + lesson("C", "3", "0") + "</r>");
+    PaperDocument doc;
+    QVERIFY(doc.load(path));
+    QVERIFY(doc.replace(2, "B", "2", 1));
+    QVERIFY(doc.replace(3, "C2", "", 2));
+    QVERIFY(doc.save());
+    const QByteArray bytes = readAll(path);
+    QVERIFY(bytes.contains("<lesson Tixing=\"1\" Daan=\"" + EncodeText("2").toLatin1() + "\" Timu=\""
+                           + EncodeText("B").toLatin1() + "\"/>"));
+    PaperDocument again;
+    QVERIFY(again.load(path));
+    QCOMPARE(summary(again.listQuestions()), QStringList({"1|A|1|0", "2|B|2|1", "3|C2||2"}));
+}
+
+void PaperTest::outOfRangeNumbersChangeNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.tpz");
+    writeAll(path, "<r>" + lesson("A", "1", "0") + "</r>");
+    PaperDocument doc;
+    QVERIFY(doc.load(path));
+    for (int number : {0, -1, 2}) {
+        QVERIFY(!doc.replace(number, "x", "y", 0));
+        QVERIFY(!doc.remove(number));
+    }
+    QCOMPARE(summary(doc.listQuestions()), QStringList({"1|A|1|0"}));
+}
+
+void PaperTest::saveKeepsEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("savedStart");
+    const QString utf16 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><试卷></试卷>";
+    QByteArray le("\xFF\xFE");
+    le.append(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
+    QTest::addRow("utf16_bom") << le << QByteArray("\xFF\xFE<\0?\0x\0m\0l\0", 12);
+    QTest::addRow("utf8_bom") << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?><r/>")
+                              << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?><r>");
+    QTest::addRow("latin1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r\xE9/>")
+                            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r\xE9>");
+    QTest::addRow("no_declaration") << QByteArray("<r/>") << QByteArray("<r><lesson");
+}
+
+void PaperTest::saveKeepsEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, savedStart);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.tpz");
+    writeAll(path, bytes);
+    PaperDocument doc;
+    QVERIFY2(doc.load(path), qPrintable(doc.errorString()));
+    doc.append("1＋1＝", "2", 0);
+    QVERIFY(doc.save());
+    const QByteArray saved = readAll(path);
+    QVERIFY2(saved.startsWith(savedStart), saved.toHex().constData());
+    PaperDocument again;
+    QVERIFY(again.load(path));
+    QCOMPARE(summary(again.listQuestions()), QStringList({"1|1＋1＝|2|0"}));
+}
+
+void PaperTest::failedSaveReportsAndKeepsChange_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addRow("file_replaced_by_directory") << "directory";
+    QTest::addRow("folder_removed") << "folder_removed";
+    QTest::addRow("read_only_folder") << "read_only";
+}
+
+void PaperTest::failedSaveReportsAndKeepsChange()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("grade");
+    const QString path = folder + "/p.tpz";
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray old = "<r>" + lesson("A", "1", "0") + "</r>";
+    writeAll(path, old);
+    PaperDocument doc;
+    QVERIFY(doc.load(path));
+    doc.append("B", "2", 0);
+    if (how == "directory") {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path + "/inside"));
+    } else if (how == "folder_removed") {
+        QVERIFY(QDir(folder).removeRecursively());
+    } else {
+        if (geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    QVERIFY(!doc.save());
+    QVERIFY2(doc.errorString().contains(path), qPrintable(doc.errorString()));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (how == "read_only")
+        QCOMPARE(readAll(path), old);
+    if (how == "directory")
+        QVERIFY(QFileInfo(path + "/inside").isDir());
+    QCOMPARE(doc.count(), 2);  // the change stays in memory
+    QVERIFY(doc.isLoaded());
+}
+
+void PaperTest::listsPapersInNaturalOrder()
+{
+    QTemporaryDir dir;
+    for (const char* name : {"第10套.tpz", "第2套.tpz", "第1套.tpz", "b.TPZ", "A.tpz", "a1.tpz", "a01.tpz",
+                             "readme.txt", "x.tpz.bak", ".tpz", "第２０套.tpz"})
+        writeAll(dir.filePath(QString::fromUtf8(name)), "<r/>");
+    QVERIFY(QDir().mkpath(dir.filePath("folder.tpz")));
+    QCOMPARE(ListPapersIn(dir.path()),
+             QStringList({"A", "a01", "a1", "b", "第1套", "第2套", "第10套", "第２０套"}));
+    QCOMPARE(ListPapersIn(dir.filePath("missing")), QStringList());
+}
+
+void PaperTest::listPapersOfGrade()
+{
+    TempProgramFolder folder(TempProgramFolder::EmptyData);
+    folder.writeFile("Data/ShiJuan/二年级/第1套.tpz", kTemplate);
+    QCOMPARE(ListPapers("二年级"), QStringList({"第1套"}));
+    QCOMPARE(ListPapers("三年级"), QStringList());
+    PaperDocument doc;
+    QVERIFY(doc.load(PaperPath("二年级", "第1套")));
+    QCOMPARE(QFileInfo(PaperPath("二年级", "第1套")).canonicalFilePath(),
+             QFileInfo(folder.file("Data/ShiJuan/二年级/第1套.tpz")).canonicalFilePath());
+}
+
+void PaperTest::installedTemplateAndSamples()
+{
+    TempProgramFolder folder;
+    PaperDocument doc;
+    QVERIFY(doc.load(folder.file("Data/self/basicSJ.tpz")));
+    QCOMPARE(doc.count(), 0);
+    const QStringList papers = ListPapers("一年级");
+    QCOMPARE(papers.size(), 3);
+    QList<int> types;
+    for (const QString& paper : papers) {
+        const QString path = PaperPath("一年级", paper);
+        const QByteArray before = readAll(path);
+        QVERIFY(doc.load(path));
+        const PaperListing listing = doc.listQuestions();
+        QVERIFY(listing.complete);
+        QVERIFY(listing.items.size() >= 10);
+        types << listing.items.first().type.toInt();
+        // What the program's own writer produces: saving changes no byte.
+        QVERIFY(doc.save());
+        QCOMPARE(readAll(path), before);
+    }
+    QCOMPARE(types, QList<int>({0, 1, 2}));
+}
+
+QTEST_GUILESS_MAIN(PaperTest)
+#include "paper_test.moc"
