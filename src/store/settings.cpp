@@ -139,6 +139,7 @@ struct SettingsStore::Impl {
     QString lineEnd = QStringLiteral("\r\n");        // kept as the file has it
     FileStamp stamp;
     bool cached = false;
+    bool unreadable = false;  // the file is there but could not be read
 
     void refresh()
     {
@@ -148,11 +149,14 @@ struct SettingsStore::Impl {
         stamp = now;
         cached = true;
         lines.clear();
+        unreadable = false;
         if (!now.exists)
             return;
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly)) {
+            unreadable = true;
             return;
+        }
         QByteArray bytes = file.read(kMaxFileBytes);
         if (!file.atEnd()) {
             // Cut at a line end so no character is split.
@@ -209,6 +213,9 @@ struct SettingsStore::Impl {
 
     void store(const QStringList& newLines)
     {
+        // Writing what we have would replace a file we could not read with a few lines.
+        if (unreadable)
+            throw StoreError(QStringLiteral("无法读取设置文件“%1”，未作修改").arg(path).toStdString());
         QString text = newLines.join(lineEnd);
         if (!newLines.isEmpty())
             text += lineEnd;
