@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/windowset.h"
 #include "platform/fonts.h"
+#include "platform/keysound.h"
 #include "store/datapaths.h"
 #include "windows/usplash.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     // Hidden windows must not keep the program alive: it ends when the start screen closes.
     app.setQuitOnLastWindowClosed(false);
 
+    setKeySound(&MediaKeySound());
     CreateWindowSet();
     Windows().frmsplash->show();
     const int rc = app.exec();

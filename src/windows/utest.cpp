@@ -1,18 +1,511 @@
 #include "windows/utest.h"
 
+#include "app/application.h"
+#include "app/windowset.h"
+#include "platform/keysound.h"
+#include "platform/messagebox.h"
+#include "store/datapaths.h"
+#include "store/fraction.h"
+#include "windows/usplash.h"
+#include "windows/utest_look.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+constexpr int kUntimedIndex = 6;      // "不限制" in the start screen's time list
+constexpr int kCountdownTickMs = 100;
+constexpr int kElapsedTickMs = 1000;
+constexpr int kQuestionHeight = 260;  // the question area above the answer box
+constexpr int kGeneralPoints = 85;    // question type for the single answer box
+constexpr int kFractionPoints = 60;   // drawn fractions need room for three lines
+constexpr int kFinishedPoints = 42;
+constexpr int kTimeUpPoints = 60;
+
+const QString kNotice = QStringLiteral("测试说明！");
+
+QString LoadFailureText()
+{
+    return QStringLiteral("载入试卷题目时出错，请检测试卷内容是否正确！\r\r") + SupportLine();
+}
+
+// No question to present: an empty paper.
+struct NoQuestion : std::runtime_error {
+    NoQuestion() : std::runtime_error("no question") {}
+};
+
+} // namespace
 
 Tfrmtest::Tfrmtest(QWidget* parent)
     : QWidget(parent)
+    , countdownPacer_(&SteadyClock(), kCountdownTickMs)
+    , elapsedPacer_(&SteadyClock(), kElapsedTickMs)
 {
     setWindowTitle(QStringLiteral("仿真考场"));
     resize(1044, 625);
-    pro_time = new QProgressBar(this);
-    lblprograss = new QLabel(this);
+    buildControls();
+    buildReview();
+
     Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
+    Timer1->setInterval(kCountdownTickMs);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, &Tfrmtest::Timer1Timer);
     tim_All = new QTimer(this);
-    tim_All->setInterval(1000);
+    tim_All->setInterval(kElapsedTickMs);
+    tim_All->setTimerType(Qt::PreciseTimer);
+    connect(tim_All, &QTimer::timeout, this, &Tfrmtest::tim_AllTimer);
+
+    // The key sound needs an MP3 decoder; without one the program goes on silently.
+    if (!keySound().canPlayKeySound())
+        ShowError(nullptr, QString(), QStringLiteral("播放声音的库文件版本不合适!"));
+}
+
+void Tfrmtest::setClock(const MonotonicClock* clock)
+{
+    countdownPacer_.setClock(clock);
+    elapsedPacer_.setClock(clock);
+}
+
+bool Tfrmtest::untimed() const
+{
+    const Tfrmsplash* splash = Windows().frmsplash;
+    return splash && splash->cmbtime->currentIndex() == kUntimedIndex;
+}
+
+// Frame and size must be settled before the window appears: changing window flags
+// while visible would hide it again.
+void Tfrmtest::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        setUpWindow();
+    QWidget::setVisible(visible);
+}
+
+void Tfrmtest::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void Tfrmtest::setUpWindow()
+{
+    const Tfrmsplash* splash = Windows().frmsplash;
+    QSize outer = frameGeometry().size();
+    if (splash) {
+        setWindowTitle(splash->windowTitle());
+        outer = splash->frameGeometry().size();
+    }
+    Qt::WindowFlags flags = Qt::Window;
+    if (App().loaded.FullScreenStart)
+        flags |= Qt::FramelessWindowHint;
+    else
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                 | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    if (windowFlags() != flags)
+        setWindowFlags(flags);
+    const QSize frame = frameGeometry().size() - size();
+    setFixedSize(outer - frame);
+    move(0, 0);
+    layoutWidth_ = outer.width();
+    layoutHeight_ = outer.height();
+}
+
+void Tfrmtest::FormShow()
+{
+    const int W = layoutWidth_;
+    const int H = layoutHeight_;
+    const int clientHeight = height();
+    pnlshow->hide();
+
+    lbl_show->setGeometry(0, H / 2 - kQuestionHeight, W, kQuestionHeight);
+    pro_time->setGeometry(0, clientHeight - pro_time->height(), W, pro_time->height());
+    lblprograss->setGeometry(pro_time->geometry());
+    const int answerTop = lbl_show->y() + lbl_show->height() + 40;
+    txtkey->move((W - txtkey->width()) / 2, answerTop);
+    pnlfenshu->move((W - pnlfenshu->width()) / 2, answerTop);
+    btn_next->move(W - btn_next->width() - 80, H - pro_time->height() - btn_next->height() - 60);
+    btnexit->move(W - btnexit->width() - 15, btnexit->y());
+    btnface->move(btnexit->x() - btnexit->width() - 20, btnexit->y());
+    btnquit->move(btnface->x() - btnquit->width() - 20, btnexit->y());
+    btnshow->move(W / 2 - btnshow->width() - 30, txtkey->y() + 60);
+    btnback->move(W / 2 + 30, txtkey->y() + 60);
+
+    txtkey->clear();
+    lbl_show->clear();
+    lblstate->clear();
+    btnback->hide();
+    btnshow->hide();
+    btn_next->setEnabled(true);
+    btn_next->show();
+    applyBackground(3);
+    pnlfenshu->hide();
+    txtkey->hide();
+    course_.clear();
+    LVmodify->setRowCount(0);
+
+    // The start screen armed one of the clocks just before showing us.
+    countdownPacer_.restart();
+    elapsedPacer_.restart();
+
+    loadQuestions();
+    const bool loadReported = !btn_next->isEnabled();
+    try {
+        selectRow(0);
+        presentQuestion();
+    } catch (const std::exception&) {
+        if (!loadReported)
+            ShowInfo(this, kNotice, LoadFailureText());
+        btn_next->setEnabled(false);
+    }
+
+    course_.start();
+    if (course_.rows().isEmpty()) {
+        pro_time->hide();
+        lblprograss->hide();
+        Timer1->stop();
+        tim_All->stop();
+    }
+    if (tim_All->isActive()) {
+        pro_time->setMaximum(std::max(1, course_.total()));
+        pro_time->setValue(1);
+    }
+}
+
+void Tfrmtest::loadQuestions()
+{
+    const Tfrmsplash* splash = Windows().frmsplash;
+    if (!splash)
+        return;
+    const PaperListing listing = splash->xmldoc.listQuestions();
+    for (const QuestionItem& item : listing.items)
+        course_.addQuestion(item);
+    LVmodify->setRowCount(int(course_.rows().size()));
+    for (int i = 0; i < course_.rows().size(); ++i)
+        writeRow(i);
+    if (!listing.complete) {
+        ShowInfo(this, kNotice, LoadFailureText());
+        btn_next->setEnabled(false);
+    }
+}
+
+void Tfrmtest::writeRow(int index)
+{
+    const QuestionRow& row = course_.rows().at(index);
+    const QString cells[] = {row.number, row.question, row.answer, row.typed, row.mark, row.type};
+    for (int column = 0; column < 6; ++column) {
+        QTableWidgetItem* item = LVmodify->item(index, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            LVmodify->setItem(index, column, item);
+        }
+        item->setText(cells[column]);
+    }
+}
+
+// Moves the current row without the list's change event: the callers present the row
+// themselves.
+void Tfrmtest::selectRow(int index)
+{
+    course_.select(index);
+    const QSignalBlocker block(LVmodify);
+    LVmodify->setCurrentCell(index, 0);
+}
+
+void Tfrmtest::LVmodifyClick()
+{
+    if (!pnlshow->isHidden())
+        showDetails();
+    else
+        presentQuestion();
+}
+
+void Tfrmtest::LVmodifyChange()
+{
+    try {
+        if (pnlshow->isHidden())
+            course_.select(LVmodify->currentRow());
+        LVmodifyClick();
+    } catch (const std::exception&) {
+        // A question that cannot be shown is passed over here; judging it reports it.
+    }
+}
+
+void Tfrmtest::presentQuestion()
+{
+    if (!course_.hasCurrent())
+        throw NoQuestion();
+    const QuestionRow& row = course_.currentRow();
+    lblstate->setText(CounterText(course_.current(), int(course_.rows().size())));
+    lbl_show->setText(row.question);
+    startClock();
+    if (course_.currentType() == kFractionType)
+        presentFraction(row.answer);
+    else
+        presentSingleBox();
+}
+
+void Tfrmtest::presentFraction(const QString& answer)
+{
+    QFont font = lbl_show->font();
+    font.setFamily(QStringLiteral("宋体"));
+    font.setPointSize(kFractionPoints);
+    lbl_show->setFont(font);
+    lbl_show->setWordWrap(false);
+    lbl_show->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The drawn fraction stands as a left-aligned block centred on the window.
+    lbl_show->adjustSize();
+    lbl_show->move((layoutWidth_ - lbl_show->width()) / 2, lbl_show->y());
+    lbl_show->resize(lbl_show->width() * 2, lbl_show->height());
+
+    pnlfenshu->show();
+    txtkey->hide();
+    edit1->clear();
+    edit2->clear();
+    edit3->clear();
+    if (ChooseFractionLayout(answer) == FractionLayout::Mixed) {
+        edit3->show();
+        edit1->setGeometry(92, edit1->y(), 112, edit1->height());
+    } else {
+        edit3->hide();
+        edit1->setGeometry(edit3->x(), edit1->y(), 199, edit1->height());
+    }
+    edit2->setGeometry(edit1->x(), edit2->y(), edit1->width(), edit2->height());
+    shpfac->setGeometry(edit1->x() - 1, shpfac->y(), edit1->width() + 2, shpfac->height());
+    (edit3->isHidden() ? edit1 : edit3)->setFocus();
+}
+
+void Tfrmtest::presentSingleBox()
+{
+    QFont font = lbl_show->font();
+    font.setFamily(QStringLiteral("宋体"));
+    font.setPointSize(kGeneralPoints);
+    lbl_show->setFont(font);
+    lbl_show->setWordWrap(true);
+    lbl_show->setAlignment(Qt::AlignCenter);
+    lbl_show->setGeometry(0, lbl_show->y(), layoutWidth_, kQuestionHeight);
+    pnlfenshu->hide();
+    txtkey->show();
+    txtkey->clear();
+    txtkey->setFocus();
+}
+
+void Tfrmtest::startClock()
+{
+    if (untimed()) {
+        if (!tim_All->isActive()) {
+            tim_All->start();
+            elapsedPacer_.restart();
+        }
+    } else {
+        enableCountdown();
+    }
+}
+
+// The countdown resumes from the gauge's position with every question.
+void Tfrmtest::enableCountdown()
+{
+    if (Timer1->isActive())
+        return;
+    Timer1->start();
+    countdownPacer_.restart();
+}
+
+void Tfrmtest::txtkeyKeyDown()
+{
+    // Only the time before the first key of a question counts: typing is never rushed.
+    Timer1->stop();
+}
+
+void Tfrmtest::txtkeyKeyUp(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!TrimBlanks(txtkey->text()).isEmpty())
+            btn_nextClick();
+        return;
+    }
+    PlayKeySound();
+}
+
+void Tfrmtest::Edit1KeyUp()
+{
+    PlayKeySound();
+}
+
+void Tfrmtest::PlayKeySound()
+{
+    keySound().play(dataPath(QStringLiteral("Data\\systxt\\tip.mp3")));
+}
+
+bool Tfrmtest::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool answerBox = watched == txtkey || watched == edit1 || watched == edit2 || watched == edit3;
+    if (answerBox && event->type() == QEvent::KeyPress) {
+        txtkeyKeyDown();
+    } else if (answerBox && event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat()) {
+            if (watched == txtkey)
+                txtkeyKeyUp(key->key());
+            else
+                Edit1KeyUp();
+        }
+    } else if (watched == lblclose) {
+        if (event->type() == QEvent::Enter)
+            SetLabelColour(lblclose, QColor(0xFF, 0, 0));
+        else if (event->type() == QEvent::Leave)
+            SetLabelColour(lblclose, Qt::white);
+        else if (event->type() == QEvent::MouseButtonRelease)
+            lblcloseClick();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+AnswerBoxes Tfrmtest::readBoxes() const
+{
+    AnswerBoxes boxes;
+    boxes.key = txtkey->text();
+    boxes.numerator = edit1->text();
+    boxes.denominator = edit2->text();
+    boxes.whole = edit3->isHidden() ? QString() : edit3->text();
+    return boxes;
+}
+
+void Tfrmtest::judgeCurrent()
+{
+    course_.submit(readBoxes());
+    writeRow(course_.current());
+}
+
+void Tfrmtest::btn_nextClick()
+{
+    if (!btn_next->isEnabled() || btn_next->isHidden() || !course_.hasCurrent())
+        return;
+    try {
+        judgeCurrent();
+        if (tim_All->isActive())
+            pro_time->setValue(std::min(pro_time->maximum(), pro_time->value() + 1));
+        if (course_.isLast()) {
+            const int seconds = untimed() ? ElapsedSeconds
+                                          : TimedSecondsUsed(pro_time->maximum(), pro_time->value());
+            EndTest(FinishedMessage(), FinishedSummary(course_.answered(), course_.right(), seconds),
+                    kFinishedPoints);
+        } else {
+            selectRow(course_.current() + 1);
+            presentQuestion();
+        }
+    } catch (const std::exception& e) {
+        ReportUnhandledError(QString::fromStdString(e.what()));
+    }
+}
+
+void Tfrmtest::Timer1Timer()
+{
+    if (!Timer1->isActive())
+        return;  // stopped by a key or by the end of the test
+    const int position = std::max(0, pro_time->value() - countdownPacer_.ticksDue());
+    pro_time->setValue(position);
+    lblprograss->setText(RemainingText(position));
+    if (position >= 1)
+        return;
+    Timer1->stop();
+    try {
+        judgeCurrent();
+    } catch (const std::exception& e) {
+        ReportUnhandledError(QString::fromStdString(e.what()));
+        return;
+    }
+    const QString limit = Windows().frmsplash ? Windows().frmsplash->cmbtime->currentText() : QString();
+    EndTest(TimeUpMessage(limit), TimeUpSummary(course_.answered(), course_.right()), kTimeUpPoints);
+}
+
+void Tfrmtest::tim_AllTimer()
+{
+    if (!tim_All->isActive())
+        return;
+    ElapsedSeconds += elapsedPacer_.ticksDue();
+    lblprograss->setText(ElapsedText(course_.total(), course_.current(), ElapsedSeconds));
+}
+
+void Tfrmtest::EndTest(const QString& message, const QString& summary, int pointSize)
+{
+    Timer1->stop();
+    tim_All->stop();
+    ShowInfo(this, QStringLiteral("测试完成！"), message);
+
+    lbl_show->setWordWrap(true);
+    lbl_show->setAlignment(Qt::AlignCenter);
+    lbl_show->setText(summary);
+    QFont font = lbl_show->font();
+    font.setPointSize(pointSize);
+    lbl_show->setFont(font);
+    lbl_show->setGeometry(0, btnback->y() - lbl_show->height() - 40, layoutWidth_, lbl_show->height());
+
+    txtkey->hide();
+    pro_time->hide();
+    btn_next->hide();
+    btnback->show();
+    btnshow->show();
+    pnlfenshu->hide();
+    lblprograss->hide();
+    lblstate->clear();
+    TrimUnanswered();
+}
+
+void Tfrmtest::TrimUnanswered()
+{
+    course_.trimUnanswered();
+    LVmodify->setRowCount(int(course_.rows().size()));
+}
+
+void Tfrmtest::btnquitClick()
+{
+    Timer1->stop();
+    tim_All->stop();
+    btnback->show();
+    close();
+}
+
+void Tfrmtest::btnbackClick()
+{
+    close();
+}
+
+void Tfrmtest::btnexitClick()
+{
+    btnback->hide();
+    close();
+}
+
+// Back to the start screen after "返回" or the end of a test; during a test the frame's
+// close box and "退出" end the program.
+void Tfrmtest::closeEvent(QCloseEvent* event)
+{
+    Timer1->stop();
+    tim_All->stop();
+    event->accept();
+    Tfrmsplash* splash = Windows().frmsplash;
+    if (!splash)
+        return;
+    if (!btnback->isHidden())
+        splash->show();
+    else
+        splash->close();
+}
+
+void Tfrmtest::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    imgbg->setGeometry(rect());
+    loadBackgroundPicture();
 }
