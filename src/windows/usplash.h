@@ -1,9 +1,16 @@
 #pragma once
 #include "store/paper.h"
 
+#include <QSize>
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class TitleText;
 
 // The start screen, the program's main window: closing it ends the program.
 class Tfrmsplash : public QWidget {
@@ -11,10 +18,24 @@ class Tfrmsplash : public QWidget {
 public:
     explicit Tfrmsplash(QWidget* parent = nullptr);
 
+    QLabel* imgbg = nullptr;
+    TitleText* txt_name = nullptr;
+    QToolButton* btnsystem = nullptr;
+    QToolButton* btnset = nullptr;
+    QToolButton* btntestmodify = nullptr;
+    QToolButton* btnmimi = nullptr;
+    QToolButton* btnexit = nullptr;
+    QLabel* lblgrade = nullptr;
     QComboBox* cmbgrade = nullptr;
+    QLabel* lblshijuan = nullptr;
     QComboBox* cmbshijuan = nullptr;
+    QLabel* lbltime = nullptr;
     QComboBox* cmbtime = nullptr;  // index 6: no time limit
-    PaperDocument xmldoc;          // the paper of the current or last test
+    QPushButton* btn_begin = nullptr;
+    QLabel* lblstate = nullptr;     // opens the help page
+    QLineEdit* txt_temp = nullptr;  // zero width: parks the keyboard focus
+    QTimer* tim_reg = nullptr;      // first-use guide, one shot
+    PaperDocument xmldoc;           // the paper of the current or last test
 
     // Refills the paper list from the selected grade's folder.
     void cmbgradeChange();
@@ -24,6 +45,42 @@ public:
     // and whenever an administration window closes).
     void RefreshLayout();
 
+    // Sizes the window for a screen and its work area: the whole screen without a frame
+    // in full-screen form, otherwise screen width by work-area height with a fixed frame.
+    void SizeToScreen(const QRect& screen, const QRect& workArea);
+    // Lays the controls out for the current size (run from the show event).
+    void FormShow();
+
+    void btn_beginClick();
+    void btnsystemClick();
+    void btnsetClick();
+    void btntestmodifyClick();
+    void btnmimiClick();
+    void btnexitClick();
+    void lblstateClick();
+    void tim_regTimer();
+
+    // Whether the background picture came from the data folder (else the built-in one).
+    bool backgroundFromFile() const { return !backgroundPath_.isEmpty(); }
+
 protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void buildControls();
+    void applyLayout();
+    void updateBackground();
+    void fitFrameToWorkArea();
+    void openAdministration(QToolButton* button, QWidget* window);
+
+    QString backgroundPath_;  // empty when the picture could not be read
+    QSize backgroundSize_;
+    QSize outerSize_;         // windowed form: the size the frame must fit
+    QPoint screenOrigin_;
+    bool windowed_ = false;
 };
