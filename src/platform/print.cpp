@@ -34,13 +34,18 @@ constexpr double kGapSidePx = 2.0;
 constexpr double kGapTopPx = 1.0;
 constexpr double kScreenDpi = 96.0;
 const char* const kSheetFont = "宋体";
+// A Ming face of its own comes first where it is installed: the CJK faces 宋体 is mapped
+// to elsewhere draw digits beside Latin letters with substitute glyphs that a PDF reader
+// cannot turn back into text, so "x＋7＝12" could not be searched or copied.
+const char* const kPreferredSheetFace = "AR PL UMing CN";
 
 QFont SheetFont(int pointSize, bool bold = false)
 {
     QFont font(QString::fromUtf8(kSheetFont));
+    font.setFamilies({QString::fromUtf8(kPreferredSheetFace), QString::fromUtf8(kSheetFont)});
     font.setPointSize(pointSize);
     font.setBold(bold);
-    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferNoShaping));
     return font;
 }
 

@@ -1,0 +1,604 @@
+#include "app/windowset.h"
+#include "platform/fonts.h"
+#include "platform/modal.h"
+#include "store/encoding.h"
+#include "store/paper.h"
+#include "store/settings.h"
+#include "support/render.h"
+#include "support/scriptedmessagebox.h"
+#include "support/testdata.h"
+#include "windows/ubasicset.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kGrade = QStringLiteral("一年级");
+const QString kPaper = QStringLiteral("上册");
+const QByteArray kEmptyPaper = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<lessons/>\r\n";
+
+QByteArray Lesson(const QString& question, const QString& answer, int type)
+{
+    return "<lesson Timu=\"" + EncodeText(question).toLatin1() + "\" Daan=\""
+        + EncodeText(answer).toLatin1() + "\" Tixing=\"" + QByteArray::number(type) + "\"/>";
+}
+
+QByteArray Paper(const QList<QByteArray>& lessons)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<lessons>";
+    for (const QByteArray& l : lessons)
+        xml += l;
+    return xml + "</lessons>\r\n";
+}
+
+// "question|answer|type" per stored question, read back through the paper document.
+QStringList StoredQuestions(const QString& grade = kGrade, const QString& paper = kPaper)
+{
+    PaperDocument doc;
+    if (!doc.load(PaperPath(grade, paper)))
+        return {QStringLiteral("<not loaded>")};
+    QStringList out;
+    for (const QuestionItem& item : doc.listQuestions().items)
+        out << item.question + QLatin1Char('|') + item.answer + QLatin1Char('|') + item.type;
+    return out;
+}
+
+// A program folder with the grades given and one paper file per (grade, paper, content).
+struct EditorFixture {
+    TempProgramFolder folder{TempProgramFolder::EmptyData};
+    ScriptedMessageBoxes boxes;
+    std::unique_ptr<TfrmBasicSet> editor;
+
+    explicit EditorFixture(const QStringList& grades = {kGrade})
+    {
+        QByteArray ini = "[GradeSet]\r\n";
+        for (int i = 0; i < grades.size(); ++i)
+            ini += "GradeName" + QByteArray::number(i + 1) + "=" + grades.at(i).toUtf8() + "\r\n";
+        folder.writeFile(QStringLiteral("Data/self/Set.ini"), ini);
+        App().settings = std::make_unique<SettingsStore>(folder.file(QStringLiteral("Data/self/Set.ini")));
+    }
+    ~EditorFixture() { App().settings.reset(); }
+
+    void paper(const QString& grade, const QString& name, const QByteArray& content)
+    {
+        folder.writeFile(QStringLiteral("Data/ShiJuan/") + grade + QLatin1Char('/') + name
+                             + QStringLiteral(".tpz"),
+                         content);
+    }
+    QByteArray paperBytes() const
+    {
+        return folder.readFile(QStringLiteral("Data/ShiJuan/") + kGrade + QLatin1Char('/') + kPaper
+                               + QStringLiteral(".tpz"));
+    }
+
+    TfrmBasicSet& open()
+    {
+        editor = std::make_unique<TfrmBasicSet>();
+        editor->FormShow();
+        return *editor;
+    }
+
+    // Types a question in the adding mode, as a teacher does.
+    void type(const QString& question, const QString& answer = QString(), int type = 0)
+    {
+        editor->btnadd->click();
+        editor->cmbtype->setCurrentIndex(type);
+        editor->cmbtypeChange();
+        TfrmBasicSet::SetBoxText(editor->txttimu, question);
+        TfrmBasicSet::SetBoxText(editor->txtdaan, answer);
+    }
+    void fraction(const QString& whole, const QString& numerator, const QString& denominator)
+    {
+        editor->txtfac1->setText(whole);
+        editor->txtfac2->setText(numerator);
+        editor->txtfac3->setText(denominator);
+    }
+};
+
+} // namespace
+
+class EditorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
+    void cleanup() { setModalRunner({}); }
+
+    void openingSelectsFirstGradePaperAndQuestion();
+    void addingGeneralQuestions_data();
+    void addingGeneralQuestions();
+    void modifyingKeepsOneLineAndReselects();
+    void fractionQuestionsBothModes_data();
+    void fractionQuestionsBothModes();
+    void fractionRoundTripAndLetterEquation();
+    void enterSavesOnlyWithSmartSave_data();
+    void enterSavesOnlyWithSmartSave();
+    void deleting_data();
+    void deleting();
+    void refusalsWithoutPaper();
+    void brokenPaperIsReported();
+    void answerBoxClick();
+    void gridAndPasteGoToTheFocusedBox();
+    void previewShownOnlyForAPaperWithQuestions();
+    void screenshot();
+};
+
+void EditorTest::openingSelectsFirstGradePaperAndQuestion()
+{
+    EditorFixture f({QStringLiteral("A"), QStringLiteral("B")});
+    f.paper(QStringLiteral("A"), QStringLiteral("上册"),
+            Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0),
+                   Lesson(QStringLiteral("2＋2＝"), QStringLiteral("4"), 0),
+                   Lesson(QStringLiteral("x＋1＝3"), QStringLiteral("2"), 2)}));
+    f.paper(QStringLiteral("A"), QStringLiteral("下册"), kEmptyPaper);
+    TfrmBasicSet& e = f.open();
+
+    QCOMPARE(e.cmbgrade->count(), 2);
+    QCOMPARE(e.cmbgrade->currentText(), QStringLiteral("A"));
+    QCOMPARE(e.cmbshijuan->count(), 2);
+    QCOMPARE(e.rowCount(), 3);
+    QCOMPARE(e.selectedRow(), 0);
+    QCOMPARE(e.lbltal->text(), QStringLiteral("本试卷共有题目：3，当前题：1"));
+    QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), QStringLiteral("1＋1＝"));
+    QCOMPARE(TfrmBasicSet::BoxText(e.txtdaan), QStringLiteral("2"));
+    QVERIFY(e.btnmodify->isChecked());
+
+    // Picking row 3 in the adding mode switches back to modifying and loads the row.
+    e.btnadd->click();
+    QVERIFY(e.btnadd->isChecked());
+    e.selectRow(2);
+    QVERIFY(e.btnmodify->isChecked());
+    QCOMPARE(e.lbltal->text(), QStringLiteral("本试卷共有题目：3，当前题：3"));
+    QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), QStringLiteral("x＋1＝3"));
+    QCOMPARE(e.cmbtype->currentIndex(), 2);
+    QVERIFY(e.chkauto->isHidden() && e.lblauto->isHidden() && e.chkdenghao->isHidden());
+    QVERIFY(e.pnlfac->isHidden());
+
+    // An empty paper: no rows, counter at zero.
+    e.cmbshijuan->setCurrentIndex(e.cmbshijuan->findText(QStringLiteral("下册")));
+    e.cmbshijuanChange();
+    QCOMPARE(e.rowCount(), 0);
+    QCOMPARE(e.lbltal->text(), QStringLiteral("本试卷共有题目：0，当前题：0"));
+
+    // A grade without papers clears the boxes and the counter.
+    TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("typed"));
+    e.cmbgrade->setCurrentIndex(1);
+    e.cmbgradeChange();
+    QCOMPARE(e.cmbshijuan->count(), 0);
+    QCOMPARE(e.rowCount(), 0);
+    QVERIFY(e.txttimu->toPlainText().isEmpty());
+    QVERIFY(e.lbltal->text().isEmpty());
+    QVERIFY(f.boxes.boxes().isEmpty());
+}
+
+void EditorTest::addingGeneralQuestions_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("equalsBox");
+    QTest::addColumn<bool>("confirmYes");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("stored");  // empty: nothing saved, boxes kept
+
+    const QString confirm = QStringLiteral("确定要保存您的结果吗？");
+    QTest::addRow("empty answer computed") << QStringLiteral("25+17=") << QString() << true << true
+                                           << QStringList{} << QStringList{QStringLiteral("25＋17＝|42|0")};
+    QTest::addRow("equals sign appended") << QStringLiteral("25+17") << QString() << true << true
+                                          << QStringList{} << QStringList{QStringLiteral("25＋17＝|42|0")};
+    QTest::addRow("equals box off") << QStringLiteral("25+17") << QString() << false << true
+                                    << QStringList{} << QStringList{QStringLiteral("25＋17|42|0")};
+    QTest::addRow("rounded answer declined") << QStringLiteral("8÷3＝") << QStringLiteral("2.67")
+                                             << true << false << QStringList{confirm} << QStringList{};
+    QTest::addRow("rounded answer confirmed") << QStringLiteral("8÷3＝") << QStringLiteral("2.67")
+                                              << true << true << QStringList{confirm}
+                                              << QStringList{QStringLiteral("8÷3＝|2.67|0")};
+    QTest::addRow("square with typed answer") << QStringLiteral("3²＋1＝") << QStringLiteral("10")
+                                              << true << true << QStringList{}
+                                              << QStringList{QStringLiteral("3²＋1＝|10|0")};
+    QTest::addRow("square with empty answer") << QStringLiteral("3²＋1＝") << QString() << true
+                                              << true << QStringList{}
+                                              << QStringList{QStringLiteral("3²＋1＝||0")};
+    QTest::addRow("two lines: line 1 only") << QStringLiteral("7*8=\r\n9") << QStringLiteral("56")
+                                            << true << true << QStringList{confirm}
+                                            << QStringList{QStringLiteral("7×8＝|56|0")};
+}
+
+void EditorTest::addingGeneralQuestions()
+{
+    QFETCH(QString, question);
+    QFETCH(QString, answer);
+    QFETCH(bool, equalsBox);
+    QFETCH(bool, confirmYes);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, stored);
+
+    EditorFixture f;
+    f.paper(kGrade, kPaper, Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0)}));
+    TfrmBasicSet& e = f.open();
+    f.type(question, answer);
+    e.chkdenghao->setChecked(equalsBox);
+    f.boxes.answer({confirmYes ? MsgAnswer::Yes : MsgAnswer::No});
+    e.btnokClick();
+
+    QCOMPARE(f.boxes.captions(), captions);
+    if (captions.contains(QStringLiteral("确定要保存您的结果吗？")) && question.startsWith(u'8'))
+        QVERIFY(f.boxes.texts().first().startsWith(
+            QStringLiteral("软件计算结果为：2.66666666666667，您的计算结果正确吗？\r\r")));
+    QCOMPARE(StoredQuestions(), QStringList{QStringLiteral("1＋1＝|2|0")} + stored);
+    if (stored.isEmpty()) {
+        QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), question);
+        QCOMPARE(TfrmBasicSet::BoxText(e.txtdaan), answer);
+        QVERIFY(e.btnadd->isChecked());
+        return;
+    }
+    // Ready for the next question; the list shows the new one last, the first selected.
+    QVERIFY(e.txttimu->toPlainText().isEmpty());
+    QVERIFY(e.txtdaan->toPlainText().isEmpty());
+    QVERIFY(e.btnadd->isChecked());
+    QCOMPARE(e.cmbtype->currentIndex(), 0);
+    QCOMPARE(e.rowCount(), 2);
+    QCOMPARE(e.selectedRow(), 0);
+    QCOMPARE(e.lbltal->text(), QStringLiteral("本试卷共有题目：2，当前题：1"));
+}
+
+void EditorTest::modifyingKeepsOneLineAndReselects()
+{
+    EditorFixture f;
+    f.paper(kGrade, kPaper,
+            Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0),
+                   Lesson(QStringLiteral("2＋2＝"), QStringLiteral("4"), 0)}));
+    TfrmBasicSet& e = f.open();
+    e.selectRow(1);
+    const QByteArray before = f.paperBytes();
+
+    TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("3+3=\r\n4+4="));
+    e.btnokClick();
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("【一般运算题】，请将题目写在第一行！")});
+    QCOMPARE(f.paperBytes(), before);
+
+    // A changed question with the old answer is asked about; Yes stores it as typed.
+    f.boxes.clear();
+    TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("3*3"));
+    f.boxes.answer({MsgAnswer::Yes});
+    e.btnokClick();
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("确定要保存您的结果吗？")});
+    QCOMPARE(StoredQuestions(),
+             (QStringList{QStringLiteral("1＋1＝|2|0"), QStringLiteral("3×3＝|4|0")}));
+    // The edited row is selected again and shows the stored, normalised question.
+    QCOMPARE(e.selectedRow(), 1);
+    QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), QStringLiteral("3×3＝"));
+    QCOMPARE(e.lbltal->text(), QStringLiteral("本试卷共有题目：2，当前题：2"));
+
+    // An empty answer is computed when modifying too.
+    f.boxes.clear();
+    e.txtdaan->clear();
+    e.btnokClick();
+    QVERIFY(f.boxes.boxes().isEmpty());
+    QCOMPARE(StoredQuestions().last(), QStringLiteral("3×3＝|9|0"));
+}
+
+void EditorTest::fractionQuestionsBothModes_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addRow("modifying") << false;
+    QTest::addRow("adding") << true;
+}
+
+void EditorTest::fractionQuestionsBothModes()
+{
+    QFETCH(bool, adding);
+    EditorFixture f;
+    f.paper(kGrade, kPaper, Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0)}));
+    TfrmBasicSet& e = f.open();
+    if (adding)
+        e.btnadd->click();
+    e.cmbtype->setCurrentIndex(1);
+    e.cmbtypeChange();
+    QVERIFY(!e.pnlfac->isHidden());
+    QVERIFY(e.chkauto->isHidden());
+    TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("1\r\n──\r\n3\r\n＋\r\n1\r\n──\r\n3"));
+    f.fraction(QStringLiteral("2"), QString(), QStringLiteral("3"));
+    const QByteArray before = f.paperBytes();
+    e.btnokClick();
+
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("说明！")});
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("分数输入有问题，请检查!")});
+    QCOMPARE(f.boxes.boxes().first().icon, MsgIcon::Information);
+    QCOMPARE(f.paperBytes(), before);
+    QCOMPARE(e.txtfac1->text(), QStringLiteral("2"));
+    QCOMPARE(e.txtfac3->text(), QStringLiteral("3"));
+    QCOMPARE(e.btnadd->isChecked(), adding);
+}
+
+void EditorTest::fractionRoundTripAndLetterEquation()
+{
+    EditorFixture f;
+    f.paper(kGrade, kPaper, kEmptyPaper);
+    TfrmBasicSet& e = f.open();
+
+    // A two-line general question in the adding mode: line 1 only.
+    f.type(QStringLiteral("12+30=\r\n"), QString());
+    e.btnokClick();
+    f.type(QStringLiteral("1\r\n──\r\n2\r\n＋\r\n1\r\n──\r\n4＝"), QString(), 1);
+    f.fraction(QString(), QStringLiteral("3"), QStringLiteral("4"));
+    e.btnokClick();
+    f.type(QStringLiteral("1\r\n──\r\n3\r\n×\r\n6＝"), QString(), 1);
+    f.fraction(QStringLiteral("2"), QString(), QString());
+    e.btnokClick();
+    f.type(QStringLiteral("x+3=5"), QStringLiteral(" 2 "), 2);
+    e.btnokClick();
+    QVERIFY2(f.boxes.boxes().isEmpty(), qPrintable(f.boxes.texts().join(u'/')));
+    QCOMPARE(StoredQuestions(),
+             (QStringList{QStringLiteral("12＋30＝|42|0"),
+                          QStringLiteral("1\r\n──\r\n2\r\n＋\r\n1\r\n──\r\n4＝| 3 \r\n──\r\n 4 \r\n|1"),
+                          QStringLiteral("1\r\n──\r\n3\r\n×\r\n6＝|2|1"),
+                          QStringLiteral("x＋3＝5|2|2")}));
+
+    // Loading them back fills the fraction fields from the stored layout.
+    e.selectRow(1);
+    QVERIFY(!e.pnlfac->isHidden());
+    QCOMPARE(e.txtfac1->text(), QString());
+    QCOMPARE(e.txtfac2->text(), QStringLiteral("3"));
+    QCOMPARE(e.txtfac3->text(), QStringLiteral("4"));
+    e.selectRow(2);
+    QCOMPARE(e.txtfac1->text(), QStringLiteral("2"));
+    QVERIFY(e.txtfac2->text().isEmpty() && e.txtfac3->text().isEmpty());
+
+    // A two-line fraction question may be modified: the whole box is stored.
+    TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("2\r\n──\r\n3\r\n×\r\n6="));
+    e.btnokClick();
+    QCOMPARE(StoredQuestions().at(2), QStringLiteral("2\r\n──\r\n3\r\n×\r\n6＝|2|1"));
+    QCOMPARE(e.selectedRow(), 2);
+
+    e.selectRow(3);
+    QVERIFY(e.pnlfac->isHidden());
+    QVERIFY(e.chkauto->isHidden() && e.chkdenghao->isHidden());
+    e.selectRow(0);
+    QVERIFY(!e.chkauto->isHidden() && !e.chkdenghao->isHidden());
+    QVERIFY(f.boxes.boxes().isEmpty());
+}
+
+void EditorTest::enterSavesOnlyWithSmartSave_data()
+{
+    QTest::addColumn<bool>("smartSave");
+    QTest::addRow("on") << true;
+    QTest::addRow("off") << false;
+}
+
+void EditorTest::enterSavesOnlyWithSmartSave()
+{
+    QFETCH(bool, smartSave);
+    EditorFixture f;
+    f.paper(kGrade, kPaper, kEmptyPaper);
+    TfrmBasicSet& e = f.open();
+    e.chkauto->setChecked(smartSave);
+    e.btnadd->click();
+    QTest::keyClicks(e.txttimu, QStringLiteral("7*8="));
+    QTest::keyClick(e.txttimu, Qt::Key_Return);
+
+    if (smartSave) {
+        QCOMPARE(StoredQuestions(), QStringList{QStringLiteral("7×8＝|56|0")});
+        QVERIFY(e.txttimu->toPlainText().isEmpty());
+        QVERIFY(e.btnadd->isChecked());
+    } else {
+        QCOMPARE(StoredQuestions(), QStringList{});
+        QCOMPARE(e.txttimu->toPlainText(), QStringLiteral("7*8=\n"));
+    }
+    QVERIFY(f.boxes.boxes().isEmpty());
+}
+
+void EditorTest::deleting_data()
+{
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QString>("counter");
+
+    QTest::addRow("the only question") << 1 << 0 << true << QStringList{}
+                                       << QStringLiteral("本试卷共有题目：0，当前题：0");
+    QTest::addRow("middle question renumbers") << 3 << 1 << true
+                                               << QStringList{QStringLiteral("1＋1＝|2|0"),
+                                                              QStringLiteral("3＋3＝|6|0")}
+                                               << QStringLiteral("本试卷共有题目：2，当前题：1");
+    QTest::addRow("answered No") << 3 << 2 << false
+                                 << QStringList{QStringLiteral("1＋1＝|2|0"), QStringLiteral("2＋2＝|4|0"),
+                                                QStringLiteral("3＋3＝|6|0")}
+                                 << QStringLiteral("本试卷共有题目：3，当前题：1");
+}
+
+void EditorTest::deleting()
+{
+    QFETCH(int, questions);
+    QFETCH(int, selected);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, left);
+    QFETCH(QString, counter);
+
+    EditorFixture f;
+    QList<QByteArray> lessons;
+    for (int i = 1; i <= questions; ++i)
+        lessons << Lesson(QStringLiteral("%1＋%1＝").arg(i), QString::number(2 * i), 0);
+    f.paper(kGrade, kPaper, Paper(lessons));
+    TfrmBasicSet& e = f.open();
+    e.selectRow(selected);
+    f.boxes.answer({yes ? MsgAnswer::Yes : MsgAnswer::No});
+    e.btndeleteClick();
+
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("您确定要删除选中的题目吗？")});
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("本操作将删除当前题目，删除后将不再恢复！")});
+    QCOMPARE(f.boxes.boxes().first().icon, MsgIcon::Question);
+    QVERIFY(f.boxes.boxes().first().yesNo);
+    QCOMPARE(StoredQuestions(), left);
+    QCOMPARE(e.rowCount(), left.size());
+    QCOMPARE(e.selectedRow(), left.isEmpty() ? -1 : 0);
+    QCOMPARE(e.lbltal->text(), counter);
+
+    // Deleting from the now empty or still full list.
+    f.boxes.clear();
+    if (left.isEmpty()) {
+        e.btndeleteClick();
+        QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("删除出错！")});
+        QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("没有要删除的题目，当前试卷为空！")});
+    }
+}
+
+void EditorTest::refusalsWithoutPaper()
+{
+    EditorFixture f;  // a grade without papers
+    TfrmBasicSet& e = f.open();
+    f.type(QStringLiteral("1+1="));
+    e.btnokClick();
+    f.type(QString());
+    e.btnokClick();
+    f.type(QStringLiteral("1"));
+    e.btnokClick();
+    e.btnmodify->click();
+    TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("1+1="));
+    e.btnokClick();
+    e.btndeleteClick();
+    QCOMPARE(f.boxes.captions(),
+             (QStringList{QStringLiteral("说明！"), QStringLiteral("输入出错！"),
+                          QStringLiteral("输入出错！"), QStringLiteral("说明！"),
+                          QStringLiteral("删除出错！")}));
+    QCOMPARE(f.boxes.texts().at(1), QStringLiteral("题目不能为空，请您重新输入！"));
+    QCOMPARE(f.boxes.texts().at(2), QStringLiteral("算式输入不正确，请重新输入！"));
+    QVERIFY(f.boxes.texts().at(3).startsWith(QStringLiteral("很抱歉，现在你还没有增加试卷！")));
+    for (const auto& box : f.boxes.boxes())
+        QCOMPARE(box.icon, MsgIcon::Information);
+}
+
+void EditorTest::brokenPaperIsReported()
+{
+    EditorFixture f;
+    f.paper(kGrade, kPaper, "<lessons><lesson Timu=");
+    TfrmBasicSet& e = f.open();
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("试卷文件丢失或损坏")});
+    QCOMPARE(f.boxes.texts(),
+             QStringList{QStringLiteral("没有找到您选择的试卷（或者是您的试卷结构已经损坏）！\r\r"
+                                        "请重新安装软件，或与客服联系。")});
+    QCOMPARE(f.boxes.boxes().first().icon, MsgIcon::Error);
+    QCOMPARE(e.rowCount(), 0);
+
+    // Modifying is refused; the broken file is not touched.
+    f.boxes.clear();
+    TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("1+1="));
+    e.btnokClick();
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("修改出错！")});
+    QCOMPARE(f.paperBytes(), QByteArray("<lessons><lesson Timu="));
+}
+
+void EditorTest::answerBoxClick()
+{
+    EditorFixture f;
+    f.paper(kGrade, kPaper, Paper({Lesson(QStringLiteral("2×3＝"), QStringLiteral("7"), 0)}));
+    TfrmBasicSet& e = f.open();
+    // Modifying: a filled answer box is left alone, an empty one is filled.
+    e.txtdaanClick();
+    QCOMPARE(e.txtdaan->toPlainText(), QStringLiteral("7"));
+    e.txtdaan->clear();
+    e.txtdaanClick();
+    QCOMPARE(e.txtdaan->toPlainText(), QStringLiteral("6"));
+    // Adding: the computed answer replaces what was typed, even an empty one.
+    f.type(QStringLiteral("(2+3)×4="), QStringLiteral("99"));
+    e.txtdaanClick();
+    QCOMPARE(e.txtdaan->toPlainText(), QStringLiteral("20"));
+    f.type(QStringLiteral("3○2"), QStringLiteral("＞"));
+    e.txtdaanClick();
+    QCOMPARE(e.txtdaan->toPlainText(), QString());
+    // Letter equations are never computed.
+    f.type(QStringLiteral("x+1=3"), QString(), 2);
+    e.txtdaanClick();
+    QCOMPARE(e.txtdaan->toPlainText(), QString());
+}
+
+void EditorTest::gridAndPasteGoToTheFocusedBox()
+{
+    EditorFixture f;
+    f.paper(kGrade, kPaper, kEmptyPaper);
+    TfrmBasicSet& e = f.open();
+    e.show();
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    f.type(QStringLiteral("3"));
+    e.txttimu->setFocus();
+    e.txttimu->moveCursor(QTextCursor::End);
+    e.GridCharSelectCell(0, 9);  // 平方
+    e.GridCharSelectCell(0, 0);
+    QTest::mouseClick(e.GridChar->viewport(), Qt::LeftButton, {},
+                      e.GridChar->visualRect(e.GridChar->model()->index(0, 7)).center());
+    QCOMPARE(e.txttimu->toPlainText(), QStringLiteral("3²＋＝"));
+    QVERIFY(e.txttimu->hasFocus());
+
+    e.txtdaan->setFocus();
+    e.GridCharSelectCell(1, 8);
+    e.SpeedButton2Click();
+    e.GridCharSelectCell(1, 9);
+    QCOMPARE(e.txtdaan->toPlainText(), QStringLiteral("(──)"));
+    QVERIFY(e.txtdaan->hasFocus());
+    QCOMPARE(e.txttimu->toPlainText(), QStringLiteral("3²＋＝"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("5+6="));
+    e.btnsetClick();
+    QCOMPARE(e.txttimu->toPlainText(), QStringLiteral("5+6="));
+    QVERIFY(e.txttimu->hasFocus());
+    QGuiApplication::clipboard()->setText(QStringLiteral("11"));
+    e.CnSpeedButton1Click();
+    QCOMPARE(e.txtdaan->toPlainText(), QStringLiteral("11"));
+    QVERIFY(e.txttimu->inputMethodHints().testFlag(Qt::ImhLatinOnly));
+    QVERIFY(e.txtdaan->inputMethodHints().testFlag(Qt::ImhLatinOnly));
+    e.hide();
+}
+
+void EditorTest::previewShownOnlyForAPaperWithQuestions()
+{
+    EditorFixture f;
+    f.paper(kGrade, QStringLiteral("空"), kEmptyPaper);
+    f.paper(kGrade, kPaper, Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0)}));
+    TfrmBasicSet& e = f.open();
+    QStringList shown;
+    setModalRunner([&](QWidget* w) {
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(w))
+            shown << preview->windowTitle();
+    });
+    e.cmbshijuan->setCurrentIndex(e.cmbshijuan->findText(kPaper));
+    e.cmbshijuanChange();
+    e.btnprintClick();
+    QCOMPARE(shown.size(), 1);
+    e.cmbshijuan->setCurrentIndex(e.cmbshijuan->findText(QStringLiteral("空")));
+    e.cmbshijuanChange();
+    e.btnprintClick();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(f.boxes.boxes().isEmpty());
+}
+
+void EditorTest::screenshot()
+{
+    if (qEnvironmentVariableIsEmpty("ZENTARO_SHOTS"))
+        QSKIP("set ZENTARO_SHOTS to write screenshots");
+    EditorFixture f;
+    f.paper(kGrade, kPaper,
+            Paper({Lesson(QStringLiteral("25＋17＝"), QStringLiteral("42"), 0),
+                   Lesson(QStringLiteral("1\r\n──\r\n2\r\n＋\r\n1\r\n──\r\n4＝"),
+                          QStringLiteral(" 3 \r\n──\r\n 4 \r\n"), 1),
+                   Lesson(QStringLiteral("x＋3＝15"), QStringLiteral("12"), 2),
+                   Lesson(QStringLiteral("1\r\n──\r\n3\r\n×\r\n7＝"), QStringLiteral("  1 \r\n2──\r\n  3 \r\n"), 1)}));
+    TfrmBasicSet& e = f.open();
+    RenderToPng(&e, QStringLiteral("editor-general"));
+    e.selectRow(1);
+    RenderToPng(&e, QStringLiteral("editor-fraction"));
+    e.selectRow(3);
+    RenderToPng(&e, QStringLiteral("editor-mixed"));
+    e.selectRow(2);
+    RenderToPng(&e, QStringLiteral("editor-letter"));
+}
+
+QTEST_MAIN(EditorTest)
+#include "editor_test.moc"

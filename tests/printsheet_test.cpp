@@ -1,0 +1,158 @@
+#include "drill/question_sheet.h"
+#include "platform/fonts.h"
+#include "platform/print.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kAnswerMark = QStringLiteral("987654");
+
+// 60 questions: general ones, every fifth a fraction-line question, every seventh a
+// letter equation; every answer carries a mark that must never reach the sheet.
+QList<QuestionItem> SixtyQuestions()
+{
+    QList<QuestionItem> rows;
+    for (int n = 1; n <= 60; ++n) {
+        QuestionItem item;
+        item.number = n;
+        if (n % 5 == 0) {
+            item.question = QStringLiteral("%1\r\n──\r\n7\r\n＋\r\n2\r\n──\r\n7＝").arg(n % 7);
+            item.answer = QStringLiteral(" %1 \r\n──\r\n 7 \r\n").arg(kAnswerMark);
+            item.type = QStringLiteral("1");
+        } else if (n % 7 == 0) {
+            item.question = QStringLiteral("x＋%1＝%2").arg(n).arg(n + 5);
+            item.answer = kAnswerMark;
+            item.type = QStringLiteral("2");
+        } else {
+            item.question = QStringLiteral("%1＋%2＝").arg(n * 3).arg(n);
+            item.answer = kAnswerMark;
+            item.type = QStringLiteral("0");
+        }
+        rows << item;
+    }
+    return rows;
+}
+
+// The text of each page of a PDF, read back with pdftotext.
+QStringList PdfPages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+QStringList NonEmptyLines(const QString& page)
+{
+    QStringList lines;
+    for (const QString& line : page.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    return lines;
+}
+
+} // namespace
+
+class PrintSheetTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
+    void sixtyQuestionsOverSeveralPages();
+    void shortSheetAndImagePage();
+};
+
+void PrintSheetTest::sixtyQuestionsOverSeveralPages()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    const QuestionSheet sheet =
+        BuildQuestionSheet(QStringLiteral("一年级"), QStringLiteral("上册"), SixtyQuestions());
+    QVERIFY(SaveSheetAsPdf(sheet, pdf));
+    if (!qEnvironmentVariableIsEmpty("ZENTARO_SHOTS")) {
+        QFile::remove(qEnvironmentVariable("ZENTARO_SHOTS") + QStringLiteral("/sheet.pdf"));
+        QFile::copy(pdf, qEnvironmentVariable("ZENTARO_SHOTS") + QStringLiteral("/sheet.pdf"));
+    }
+
+    const QStringList pages = PdfPages(pdf);
+    QVERIFY(pages.size() >= 3);
+    QCOMPARE(pages.size(), SheetPageCount(sheet));
+    const QString title = QStringLiteral("《一年级》——上册试卷");
+    for (int i = 0; i < pages.size(); ++i) {
+        const QStringList lines = NonEmptyLines(pages.at(i));
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.first() == title, i == 0);
+        QVERIFY2(lines.last().endsWith(QStringLiteral("第%1页").arg(i + 1)), qPrintable(lines.last()));
+        QCOMPARE(pages.at(i).count(QStringLiteral("页")), 1);
+        QVERIFY(!pages.at(i).contains(kAnswerMark));
+    }
+
+    // Every question appears once, in order; a fraction question starts on the line
+    // after its number, with its lines one under the other.
+    QStringList all;
+    for (const QString& page : pages) {
+        QStringList lines = NonEmptyLines(page);
+        lines.removeLast();  // the page number
+        all << lines;
+    }
+    int searchFrom = 0;
+    for (int n = 1; n <= 60; ++n) {
+        const QString number = QStringLiteral("<%1>:").arg(n);
+        int at = searchFrom;
+        while (at < all.size() && !all.at(at).startsWith(number))
+            ++at;
+        QVERIFY2(at < all.size(), qPrintable(number));
+        // pdftotext reads the two spaces after the number as one or more blanks.
+        const QString rest = all.at(at).mid(number.size()).trimmed();
+        if (n % 5 == 0) {
+            QCOMPARE(rest, QString());
+            QCOMPARE(all.mid(at + 1, 7),
+                     (QStringList{QString::number(n % 7), QStringLiteral("──"), QStringLiteral("7"),
+                                  QStringLiteral("＋"), QStringLiteral("2"), QStringLiteral("──"),
+                                  QStringLiteral("7＝")}));
+        } else if (n % 7 == 0) {
+            QCOMPARE(rest, QStringLiteral("x＋%1＝%2").arg(n).arg(n + 5));
+        } else {
+            QCOMPARE(rest, QStringLiteral("%1＋%2＝").arg(n * 3).arg(n));
+        }
+        searchFrom = at + 1;
+    }
+}
+
+void PrintSheetTest::shortSheetAndImagePage()
+{
+    const QuestionSheet sheet = BuildQuestionSheet(
+        QStringLiteral("一年级"), QStringLiteral("上册"),
+        {{1, QStringLiteral("25＋17＝"), QStringLiteral("42"), QStringLiteral("0")}});
+    QCOMPARE(SheetPageCount(sheet), 1);
+    const QImage page = RenderSheetPage(sheet, 1, 100);
+    // A4 at 100 dots per inch, with ink only inside the 10 mm margins.
+    QCOMPARE(page.size(), QSize(827, 1169));
+    const int margin = 10 * 100 / 25.4;
+    bool inkInside = false;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.pixel(x, y) == qRgb(255, 255, 255))
+                continue;
+            QVERIFY(x >= margin - 1 && y >= margin - 1 && x <= page.width() - margin
+                    && y <= page.height() - margin);
+            inkInside = true;
+        }
+    }
+    QVERIFY(inkInside);
+    if (!qEnvironmentVariableIsEmpty("ZENTARO_SHOTS"))
+        page.save(qEnvironmentVariable("ZENTARO_SHOTS") + QStringLiteral("/sheet-page1.png"));
+}
+
+QTEST_MAIN(PrintSheetTest)
+#include "printsheet_test.moc"
