@@ -550,6 +550,13 @@ void SplashTest::firstUseGuide()
     QCOMPARE(CountLines(after, QStringLiteral("^firstguid=2\\r?$")), 1);
     QCOMPARE(CountLines(after, QStringLiteral("^GradeName3=")), 1);  // the rest is kept
 
+    // Fired before the start screen is up (inside another window's box at start-up):
+    // it waits rather than showing the guide over nothing.
+    s->tim_regTimer();
+    QVERIFY(boxes.boxes().isEmpty());
+    QVERIFY(s->tim_reg->isActive());
+
+    s->show();
     s->tim_regTimer();
     QVERIFY(!s->tim_reg->isActive());
     QCOMPARE(boxes.captions(), QStringList{QStringLiteral("如何设置自己的题库？")});

@@ -482,6 +482,12 @@ void Tfrmsplash::lblstateClick()
 
 void Tfrmsplash::tim_regTimer()
 {
+    // A box opened while the other windows are still being created runs its own event
+    // loop, which can fire this timer before the start screen is up: wait for it.
+    if (!isVisible()) {
+        tim_reg->start();
+        return;
+    }
     // Stopped before the box opens: the box's own event loop must not fire it again.
     tim_reg->stop();
     ShowInfo(this, QStringLiteral("如何设置自己的题库？"),
