@@ -1,8 +1,56 @@
 #pragma once
 #include <QDialog>
 
+class QButtonGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QToolButton;
+
+// Paper management: the papers of a grade as whole files (made from the template,
+// renamed, deleted). It never opens a paper's content.
 class TfrmTestSet : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmTestSet(QWidget* parent = nullptr);
+
+    QFrame* pnlmain = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* cmbgrade = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label2 = nullptr;
+    QListWidget* lb_shijuan = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* txt_test_add = nullptr;
+    QToolButton* btnadd = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* txt_test_cur = nullptr;
+    QToolButton* btnsave = nullptr;
+    QToolButton* btndelete = nullptr;
+
+    // Set by every successful add, rename or delete since the window was last shown.
+    bool PapersChanged = false;
+
+    void FormShow();
+    void FormClose();
+    void cmbgradeChange();
+    void lb_shijuanClick();
+    void btnaddClick();
+    void btnsaveClick();
+    void btndeleteClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
+    void buildControls();
+    QListWidgetItem* selectedPaper() const;
+    bool refuseWithoutGrade();
+
+    QButtonGroup* toolGroup_ = nullptr;
 };

@@ -1,0 +1,516 @@
+#include "app/windowset.h"
+#include "store/names.h"
+#include "store/settings.h"
+#include "support/disklisting.h"
+#include "support/render.h"
+#include "support/scriptedmessagebox.h"
+#include "support/testdata.h"
+#include "windows/usplash.h"
+#include "windows/usystemset.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+const QString kSupport = QStringLiteral("\r\r") + SupportLine();
+
+// A program folder with the given grade keys, the window set created on it and the
+// system settings window shown.
+class Walk {
+public:
+    explicit Walk(const QList<QPair<int, QString>>& grades, const QByteArray& extraIni = {})
+    {
+        // Only the grades and papers each case sets up, not the installed samples.
+        QDir(folder.file(QStringLiteral("Data/ShiJuan"))).removeRecursively();
+        QByteArray ini = "[AppSet]\r\nAppName=Zentaro秀\r\n[GradeSet]\r\n";
+        for (const auto& [n, name] : grades)
+            ini += "GradeName" + QByteArray::number(n) + "=" + name.toUtf8() + "\r\n";
+        ini += "[BasicSet]\r\nbFullScreen=1\r\nBPW=0\r\n" + extraIni;
+        folder.writeFile(QStringLiteral("Data/self/Set.ini"), ini);
+        QDir().mkpath(folder.file(QStringLiteral("Data/ShiJuan")));
+        for (const auto& [n, name] : grades) {
+            if (StaysInFolder(name))
+                QDir().mkpath(folder.file(QStringLiteral("Data/ShiJuan/") + name));
+        }
+    }
+    ~Walk() { DestroyWindowSet(); }
+
+    Tfrmsystemset* open()
+    {
+        if (!Windows().frmsplash)
+            CreateWindowSet();
+        w = Windows().frmsystemset;
+        w->show();
+        return w;
+    }
+    QString key(int n) const
+    {
+        return App().settings->readText(QStringLiteral("GradeSet"), GradeKeyName(n), QStringLiteral("<none>"));
+    }
+    QString data() const { return folder.file(QStringLiteral("Data")); }
+    QString gradeDir(const QString& g) const { return folder.file(QStringLiteral("Data/ShiJuan/") + g); }
+    QStringList listed() const
+    {
+        QStringList names;
+        for (int i = 0; i < w->lb_grade->count(); ++i)
+            names << w->lb_grade->item(i)->text();
+        return names;
+    }
+    void select(const QString& name)
+    {
+        const QList<QListWidgetItem*> found = w->lb_grade->findItems(name, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        w->lb_grade->setCurrentItem(found.first());
+    }
+
+    TempProgramFolder folder;
+    ScriptedMessageBoxes boxes;
+    Tfrmsystemset* w = nullptr;
+};
+
+QStringList comboItems(const QComboBox* combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+} // namespace
+
+class SystemSetTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheWindowAsDesigned();
+    void newGradeTakesTheLowestFreeKey();
+    void hundredGradesAddNothing();
+    void addRefusals_data();
+    void addRefusals();
+    void addAdoptsAnExistingFolder();
+    void renameMovesTheFolderAndKeepsTheKey();
+    void renameRefusals_data();
+    void renameRefusals();
+    void renameWithMissingFolderCreatesIt();
+    void renameNeverReplacesAnotherFolder();
+    void deleteRemovesFolderKeyAndEntry();
+    void deleteWithMissingFolderKeepsTheRenameBox();
+    void deleteNeverReachesOutside_data();
+    void deleteNeverReachesOutside();
+    void startTitle_data();
+    void startTitle();
+    void optionsWriteTheirFlagsAndLeaveTheStartScreenAlone();
+};
+
+void SystemSetTest::showsTheWindowAsDesigned()
+{
+    Walk walk({{1, QStringLiteral("一年级")}, {2, QStringLiteral("二年级")}});
+    Tfrmsystemset* w = walk.open();
+    QCOMPARE(w->windowTitle(), QStringLiteral("系统设置"));
+    QCOMPARE(w->size(), QSize(884, 606));
+    QCOMPARE(w->txt_AppName->text(), QStringLiteral("Zentaro秀"));
+    QVERIFY(w->chkfull->isChecked());
+    QVERIFY(!w->chkpass->isChecked());
+    QCOMPARE(w->btnadd->text(), QStringLiteral(" 增加年级"));
+    QCOMPARE(w->lb_grade->font().pixelSize(), 24);
+    QVERIFY(!w->Timer1->isActive());
+    RenderToPng(w, QStringLiteral("systemset"));
+}
+
+void SystemSetTest::newGradeTakesTheLowestFreeKey()
+{
+    Walk walk({{1, QStringLiteral("甲")}, {3, QStringLiteral("丙")}});
+    Tfrmsystemset* w = walk.open();
+    QCOMPARE(walk.listed(), (QStringList{QStringLiteral("甲"), QStringLiteral("丙")}));
+
+    w->txt_grade_add->setText(QStringLiteral("  乙 "));
+    w->btnaddClick();
+    QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("增加年级类型成功！")});
+    QCOMPARE(walk.boxes.texts(), QStringList{QStringLiteral("已经成功添加【乙】！")});
+    QCOMPARE(walk.boxes.boxes().first().icon, MsgIcon::Information);
+    QCOMPARE(walk.key(2), QStringLiteral("乙"));
+    QVERIFY(QFileInfo(walk.gradeDir(QStringLiteral("乙"))).isDir());
+    QCOMPARE(walk.listed(), (QStringList{QStringLiteral("甲"), QStringLiteral("丙"), QStringLiteral("乙")}));
+    QVERIFY(w->txt_grade_add->text().isEmpty());
+    QVERIFY(w->GradesChanged);
+
+    // A full-width digit makes a different grade with a folder of its own.
+    w->txt_grade_add->setText(QStringLiteral("1班"));
+    w->btnaddClick();
+    w->txt_grade_add->setText(QStringLiteral("１班"));
+    w->btnaddClick();
+    QCOMPARE(walk.key(4), QStringLiteral("1班"));
+    QCOMPARE(walk.key(5), QStringLiteral("１班"));
+    QVERIFY(QFileInfo(walk.gradeDir(QStringLiteral("１班"))).isDir());
+
+    w->close();
+    QCOMPARE(comboItems(Windows().frmsplash->cmbgrade),
+             (QStringList{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("1班"),
+                          QStringLiteral("１班")}));
+    w->show();
+    QCOMPARE(walk.listed(), comboItems(Windows().frmsplash->cmbgrade));
+    QVERIFY(!w->GradesChanged);
+}
+
+void SystemSetTest::hundredGradesAddNothing()
+{
+    QList<QPair<int, QString>> grades;
+    for (int n = 1; n <= kMaxGrades; ++n)
+        grades.append({n, QStringLiteral("G%1").arg(n)});
+    Walk walk(grades);
+    Tfrmsystemset* w = walk.open();
+    QCOMPARE(w->lb_grade->count(), kMaxGrades);
+    const QStringList before = ListTree(walk.data());
+
+    w->txt_grade_add->setText(QStringLiteral("新年级"));
+    w->btnaddClick();
+    QVERIFY(walk.boxes.boxes().isEmpty());
+    QCOMPARE(ListTree(walk.data()), before);
+    QCOMPARE(w->lb_grade->count(), kMaxGrades);
+    QCOMPARE(w->txt_grade_add->text(), QStringLiteral("新年级"));
+    QVERIFY(!w->GradesChanged);
+}
+
+void SystemSetTest::addRefusals_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    const QString unsafe = UnsafeNameText();
+    QTest::addRow("empty") << QString() << QStringLiteral("请输入要增加的年级类型名称！");
+    QTest::addRow("blanks only") << QStringLiteral(" \t ") << QStringLiteral("请输入要增加的年级类型名称！");
+    QTest::addRow("existing") << QStringLiteral("一年级") << QStringLiteral("已经有【一年级】这个年级类型了！");
+    QTest::addRow("parent folder") << QStringLiteral("..") << unsafe;
+    QTest::addRow("escape") << QStringLiteral("../../escaped") << unsafe;
+    QTest::addRow("slash") << QStringLiteral("一/二") << unsafe;
+    QTest::addRow("backslash") << QStringLiteral("一\\二") << unsafe;
+    QTest::addRow("hidden") << QStringLiteral(".年级") << unsafe;
+    QTest::addRow("colon") << QStringLiteral("一:二") << unsafe;
+    QTest::addRow("question mark") << QStringLiteral("几年级?") << unsafe;
+    QTest::addRow("control char") << QStringLiteral("一\x01二") << unsafe;
+    QTest::addRow("too long") << QString(86, QChar(0x5E74)) << unsafe;
+}
+
+void SystemSetTest::addRefusals()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    Walk walk({{1, QStringLiteral("一年级")}});
+    Tfrmsystemset* w = walk.open();
+    const QStringList before = ListTree(walk.folder.path());
+
+    w->txt_grade_add->setText(typed);
+    w->btnaddClick();
+    QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("增加年级类型说明！")});
+    QCOMPARE(walk.boxes.texts(), QStringList{text});
+    QCOMPARE(walk.boxes.boxes().first().icon, MsgIcon::Information);
+    QCOMPARE(ListTree(walk.folder.path()), before);
+    QCOMPARE(walk.listed(), QStringList{QStringLiteral("一年级")});
+    QVERIFY(!w->GradesChanged);
+}
+
+void SystemSetTest::addAdoptsAnExistingFolder()
+{
+    Walk walk({{1, QStringLiteral("一年级")}});
+    walk.folder.writeFile(QStringLiteral("Data/ShiJuan/旧年级/第1套.tpz"), "old questions");
+    Tfrmsystemset* w = walk.open();
+    w->txt_grade_add->setText(QStringLiteral("旧年级"));
+    w->btnaddClick();
+    QCOMPARE(walk.boxes.texts(), QStringList{QStringLiteral("已经成功添加【旧年级】！")});
+    QCOMPARE(walk.key(2), QStringLiteral("旧年级"));
+    QCOMPARE(walk.folder.readFile(QStringLiteral("Data/ShiJuan/旧年级/第1套.tpz")), QByteArray("old questions"));
+}
+
+void SystemSetTest::renameMovesTheFolderAndKeepsTheKey()
+{
+    Walk walk({{1, QStringLiteral("甲")}, {2, QStringLiteral("乙")}});
+    walk.folder.writeFile(QStringLiteral("Data/ShiJuan/乙/第1套.tpz"), "questions");
+    Tfrmsystemset* w = walk.open();
+    walk.select(QStringLiteral("乙"));
+    QCOMPARE(w->txt_grade_cur->text(), QStringLiteral("乙"));
+
+    // Its own name is a duplicate.
+    w->btnsaveClick();
+    QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("修改年级类型说明！")});
+    QCOMPARE(walk.boxes.texts(),
+             QStringList{QStringLiteral("当前已经存在年级类型【乙】！\r\r年级类型的名字不能重复，请查检！")});
+
+    // Answering No changes nothing.
+    walk.boxes.clear();
+    const QStringList before = ListTree(walk.folder.path());
+    w->txt_grade_cur->setText(QStringLiteral(" 丁 "));
+    walk.boxes.answer({MsgAnswer::No});
+    w->btnsaveClick();
+    QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("您确定要修改当前所选的年级类型吗？")});
+    QCOMPARE(walk.boxes.texts(), QStringList{QStringLiteral("本操作会将【乙】里面的试卷，全部修改到【丁】中！")});
+    QCOMPARE(walk.boxes.boxes().first().icon, MsgIcon::Question);
+    QVERIFY(walk.boxes.boxes().first().yesNo);
+    QCOMPARE(ListTree(walk.folder.path()), before);
+
+    walk.boxes.clear();
+    w->btnsaveClick();
+    QCOMPARE(walk.boxes.captions(),
+             (QStringList{QStringLiteral("您确定要修改当前所选的年级类型吗？"), QStringLiteral("修改年级类型成功！")}));
+    QCOMPARE(walk.boxes.texts().last(), QStringLiteral("已经成功将【乙】修改为【丁】！"));
+    QVERIFY(!QFileInfo::exists(walk.gradeDir(QStringLiteral("乙"))));
+    QCOMPARE(walk.folder.readFile(QStringLiteral("Data/ShiJuan/丁/第1套.tpz")), QByteArray("questions"));
+    QCOMPARE(walk.key(2), QStringLiteral("丁"));
+    QCOMPARE(walk.key(1), QStringLiteral("甲"));
+    QCOMPARE(walk.listed(), (QStringList{QStringLiteral("甲"), QStringLiteral("丁")}));
+    QCOMPARE(w->lb_grade->selectedItems().first()->text(), QStringLiteral("丁"));
+    QCOMPARE(w->txt_grade_cur->text(), QStringLiteral(" 丁 "));
+    QVERIFY(w->GradesChanged);
+
+    // A change of letter case alone renames the folder too.
+    walk.boxes.clear();
+    w->txt_grade_add->setText(QStringLiteral("abc"));
+    w->btnaddClick();
+    walk.select(QStringLiteral("abc"));
+    w->txt_grade_cur->setText(QStringLiteral("ABC"));
+    w->btnsaveClick();
+    QCOMPARE(walk.boxes.captions().last(), QStringLiteral("修改年级类型成功！"));
+    const QStringList folders =
+        QDir(walk.folder.file(QStringLiteral("Data/ShiJuan"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QVERIFY(folders.contains(QStringLiteral("ABC")));
+    QVERIFY(!folders.contains(QStringLiteral("abc")));
+}
+
+void SystemSetTest::renameRefusals_data()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    const QString unsafe = UnsafeNameText();
+    QTest::addRow("nothing selected") << false << QStringLiteral("新") << QStringLiteral("当前没有选中要修改的年级类型！");
+    QTest::addRow("empty") << true << QStringLiteral("  ") << QStringLiteral("请输入新的年级类型名称！");
+    QTest::addRow("other grade")
+        << true << QStringLiteral("二年级")
+        << QStringLiteral("当前已经存在年级类型【二年级】！\r\r年级类型的名字不能重复，请查检！");
+    QTest::addRow("dot dot") << true << QStringLiteral("..") << unsafe;
+    QTest::addRow("escape") << true << QStringLiteral("../../x") << unsafe;
+    QTest::addRow("separator") << true << QStringLiteral("a/b") << unsafe;
+    QTest::addRow("hidden") << true << QStringLiteral(".x") << unsafe;
+    QTest::addRow("pipe") << true << QStringLiteral("a|b") << unsafe;
+    QTest::addRow("too long") << true << QString(256, QLatin1Char('n')) << unsafe;
+}
+
+void SystemSetTest::renameRefusals()
+{
+    QFETCH(bool, selected);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    Walk walk({{1, QStringLiteral("一年级")}, {2, QStringLiteral("二年级")}});
+    walk.folder.writeFile(QStringLiteral("Data/ShiJuan/一年级/第1套.tpz"), "q");
+    Tfrmsystemset* w = walk.open();
+    if (selected)
+        walk.select(QStringLiteral("一年级"));
+    w->txt_grade_cur->setText(typed);
+    const QStringList before = ListTree(walk.folder.path());
+
+    w->btnsaveClick();
+    QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("修改年级类型说明！")});
+    QCOMPARE(walk.boxes.texts(), QStringList{text});
+    QCOMPARE(ListTree(walk.folder.path()), before);
+    QCOMPARE(walk.listed(), (QStringList{QStringLiteral("一年级"), QStringLiteral("二年级")}));
+}
+
+void SystemSetTest::renameWithMissingFolderCreatesIt()
+{
+    Walk walk({{1, QStringLiteral("甲")}});
+    QVERIFY(QDir(walk.gradeDir(QStringLiteral("甲"))).removeRecursively());
+    Tfrmsystemset* w = walk.open();
+    walk.select(QStringLiteral("甲"));
+    w->txt_grade_cur->setText(QStringLiteral("乙"));
+    w->btnsaveClick();
+    QCOMPARE(walk.boxes.captions().last(), QStringLiteral("修改年级类型成功！"));
+    QVERIFY(QFileInfo(walk.gradeDir(QStringLiteral("乙"))).isDir());
+    QVERIFY(QDir(walk.gradeDir(QStringLiteral("乙"))).isEmpty());
+    QCOMPARE(walk.key(1), QStringLiteral("乙"));
+}
+
+void SystemSetTest::renameNeverReplacesAnotherFolder()
+{
+    // A folder of the new name left over from outside the program (empty, which a plain
+    // rename would silently replace).
+    Walk walk({{1, QStringLiteral("甲")}});
+    walk.folder.writeFile(QStringLiteral("Data/ShiJuan/甲/第1套.tpz"), "q");
+    QDir().mkpath(walk.gradeDir(QStringLiteral("乙")));
+    Tfrmsystemset* w = walk.open();
+    const QStringList before = ListTree(walk.folder.path());
+    walk.select(QStringLiteral("甲"));
+    w->txt_grade_cur->setText(QStringLiteral("乙"));
+    w->btnsaveClick();
+    QCOMPARE(walk.boxes.captions().last(), QStringLiteral("修改年级类型说明！"));
+    QCOMPARE(walk.boxes.texts().last(),
+             QStringLiteral("无法修改存放该年级类型的目录！\r\r请检查该目录是否正在使用或是否存在！") + kSupport);
+    QCOMPARE(ListTree(walk.folder.path()), before);
+    QCOMPARE(walk.key(1), QStringLiteral("甲"));
+    QCOMPARE(walk.listed(), QStringList{QStringLiteral("甲")});
+}
+
+void SystemSetTest::deleteRemovesFolderKeyAndEntry()
+{
+    Walk walk({{1, QStringLiteral("甲")}, {2, QStringLiteral("乙")}, {3, QStringLiteral("丙")}});
+    walk.folder.writeFile(QStringLiteral("Data/ShiJuan/乙/第1套.tpz"), "q");
+    walk.folder.writeFile(QStringLiteral("Data/ShiJuan/乙/sub/x.tpz"), "x");
+    Tfrmsystemset* w = walk.open();
+
+    w->btndeleteClick();
+    QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("删除年级类型说明！")});
+    QCOMPARE(walk.boxes.texts(), QStringList{QStringLiteral("当前没有选中要删除的年级！")});
+
+    walk.boxes.clear();
+    walk.select(QStringLiteral("乙"));
+    const QStringList before = ListTree(walk.folder.path());
+    walk.boxes.answer({MsgAnswer::No});
+    w->btndeleteClick();
+    QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("您确定要删除当前所选的年级数据吗？")});
+    QCOMPARE(walk.boxes.texts(), QStringList{QStringLiteral("本操作会将【乙】里面的试卷全部删除！\r\r请谨慎操作！")});
+    QCOMPARE(ListTree(walk.folder.path()), before);
+
+    walk.boxes.clear();
+    w->btndeleteClick();
+    QCOMPARE(walk.boxes.captions().last(), QStringLiteral("删除年级类型成功！"));
+    QCOMPARE(walk.boxes.texts().last(), QStringLiteral("已经成功将【乙】删除！"));
+    QVERIFY(!QFileInfo::exists(walk.gradeDir(QStringLiteral("乙"))));
+    QCOMPARE(walk.key(2), QStringLiteral("<none>"));
+    QCOMPARE(walk.key(3), QStringLiteral("丙"));
+    QCOMPARE(walk.listed(), (QStringList{QStringLiteral("甲"), QStringLiteral("丙")}));
+    QVERIFY(w->lb_grade->selectedItems().isEmpty());
+    QVERIFY(w->txt_grade_cur->text().isEmpty());
+    QVERIFY(w->GradesChanged);
+
+    w->close();
+    QCOMPARE(comboItems(Windows().frmsplash->cmbgrade), (QStringList{QStringLiteral("甲"), QStringLiteral("丙")}));
+}
+
+void SystemSetTest::deleteWithMissingFolderKeepsTheRenameBox()
+{
+    Walk walk({{1, QStringLiteral("甲")}, {2, QStringLiteral("乙")}});
+    QVERIFY(QDir(walk.gradeDir(QStringLiteral("甲"))).removeRecursively());
+    Tfrmsystemset* w = walk.open();
+    walk.select(QStringLiteral("甲"));
+    w->txt_grade_cur->setText(QStringLiteral("改名中"));
+    w->btndeleteClick();
+    QCOMPARE(walk.boxes.captions().last(), QStringLiteral("删除年级类型成功！"));
+    QCOMPARE(walk.key(1), QStringLiteral("<none>"));
+    QCOMPARE(w->txt_grade_cur->text(), QStringLiteral("改名中"));
+    QCOMPARE(walk.listed(), QStringList{QStringLiteral("乙")});
+}
+
+void SystemSetTest::deleteNeverReachesOutside_data()
+{
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<QString>("layout");
+    QTest::addRow("link inside the grade folder") << QStringLiteral("甲") << QStringLiteral("inner-link");
+    QTest::addRow("grade folder is a link") << QStringLiteral("甲") << QStringLiteral("folder-link");
+    QTest::addRow("stored name climbs out") << QStringLiteral("..") << QString();
+    QTest::addRow("stored name with separators") << QStringLiteral("../../outside") << QString();
+}
+
+void SystemSetTest::deleteNeverReachesOutside()
+{
+    QFETCH(QString, grade);
+    QFETCH(QString, layout);
+    Walk walk({{1, grade}});
+    const QString outside = walk.folder.file(QStringLiteral("outside"));
+    walk.folder.writeFile(QStringLiteral("outside/keep.tpz"), "precious");
+    walk.folder.writeFile(QStringLiteral("Data/ShiJuan/其他/第1套.tpz"), "other grade");
+    if (layout == QLatin1String("inner-link")) {
+        walk.folder.writeFile(QStringLiteral("Data/ShiJuan/甲/第1套.tpz"), "q");
+        QVERIFY(QFile::link(outside, walk.gradeDir(grade) + QStringLiteral("/link")));
+    } else if (layout == QLatin1String("folder-link")) {
+        QVERIFY(QDir(walk.gradeDir(grade)).removeRecursively());
+        QVERIFY(QFile::link(outside, walk.gradeDir(grade)));
+    }
+    const QStringList outsideBefore = ListTree(outside);
+    const QStringList otherBefore = ListTree(walk.gradeDir(QStringLiteral("其他")));
+    Tfrmsystemset* w = walk.open();
+    walk.select(grade);
+    w->btndeleteClick();
+    QCOMPARE(walk.boxes.captions().last(), QStringLiteral("删除年级类型成功！"));
+    QCOMPARE(walk.key(1), QStringLiteral("<none>"));
+    QCOMPARE(ListTree(outside), outsideBefore);
+    QCOMPARE(ListTree(walk.gradeDir(QStringLiteral("其他"))), otherBefore);
+    QVERIFY(QFileInfo::exists(walk.folder.file(QStringLiteral("Data/self/Set.ini"))));
+    if (!layout.isEmpty())
+        QVERIFY(!QFileInfo::exists(walk.gradeDir(grade)) && !QFileInfo(walk.gradeDir(grade)).isSymLink());
+}
+
+void SystemSetTest::startTitle_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("stored");
+    QTest::addRow("one character") << QStringLiteral(" 数 ") << false << QString();
+    QTest::addRow("empty") << QString() << false << QString();
+    QTest::addRow("two characters") << QStringLiteral("数学") << true << QStringLiteral("数学");
+    QTest::addRow("blanks around") << QStringLiteral("  口算乐园\t") << true << QStringLiteral("口算乐园");
+}
+
+void SystemSetTest::startTitle()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(QString, stored);
+    Walk walk({});
+    Tfrmsystemset* w = walk.open();
+    w->txt_AppName->setText(typed);
+    w->btnappmodifyClick();
+    QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("修改启动标题说明！")});
+    const QString appName = App().settings->readText(QStringLiteral("AppSet"), QStringLiteral("AppName"), QString());
+    if (accepted) {
+        QCOMPARE(walk.boxes.texts(), QStringList{QStringLiteral("已经成功修改了启动时的标题！\r\r退出本界面后即可生效！")});
+        QCOMPARE(appName, stored);
+        QCOMPARE(App().loaded.StartTitle, stored);
+    } else {
+        QCOMPARE(walk.boxes.texts(),
+                 QStringList{QStringLiteral("软件的启动标题长度必需大于1个字噢！\r\r请重新设置启动标题的名字！")});
+        QCOMPARE(appName, QStringLiteral("Zentaro秀"));
+        QCOMPARE(App().loaded.StartTitle, QStringLiteral("Zentaro秀"));
+    }
+    QCOMPARE(w->txt_AppName->text(), typed);
+    QVERIFY(!w->GradesChanged);
+}
+
+void SystemSetTest::optionsWriteTheirFlagsAndLeaveTheStartScreenAlone()
+{
+    Walk walk({{1, QStringLiteral("甲")}, {2, QStringLiteral("乙")}});
+    Tfrmsystemset* w = walk.open();
+    Tfrmsplash* splash = Windows().frmsplash;
+    splash->cmbgrade->setCurrentIndex(1);
+    auto flag = [](const char* key) {
+        return App().settings->readText(QStringLiteral("BasicSet"), QString::fromLatin1(key), QStringLiteral("<none>"));
+    };
+
+    // Two clicks within the delay give one write, of the state when the timer fires.
+    w->chkfull->click();
+    QVERIFY(w->Timer1->isActive());
+    w->chkfull->click();
+    w->chkfull->click();
+    QCOMPARE(flag("bFullScreen"), QStringLiteral("1"));
+    w->Timer1Timer();
+    QVERIFY(!w->Timer1->isActive());
+    QCOMPARE(flag("bFullScreen"), QStringLiteral("0"));
+    QVERIFY(App().loaded.FullScreenStart);  // takes effect at the next start
+
+    w->chkpass->click();
+    QCOMPARE(flag("BPW"), QStringLiteral("1"));
+    w->chkpass->click();
+    QCOMPARE(flag("BPW"), QStringLiteral("0"));
+    w->chkpass->click();
+
+    w->close();
+    QCOMPARE(splash->cmbgrade->currentIndex(), 1);
+    w->show();
+    QVERIFY(w->chkpass->isChecked());
+    QVERIFY(!w->chkfull->isChecked());  // the state last clicked in this run
+    QVERIFY(walk.boxes.boxes().isEmpty());
+}
+
+QTEST_MAIN(SystemSetTest)
+#include "systemset_test.moc"
