@@ -260,7 +260,7 @@ void Tfrmtest::presentFraction(const QString& answer)
     QFont font = lbl_show->font();
     font.setFamily(QStringLiteral("宋体"));
     font.setPointSize(kFractionPoints);
-    lbl_show->setFont(font);
+    lbl_show->setFont(FractionFont(font));
     lbl_show->setWordWrap(false);
     lbl_show->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The drawn fraction stands as a left-aligned block centred on the window.

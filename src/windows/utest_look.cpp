@@ -108,6 +108,13 @@ void SetLabelColour(QLabel* label, const QColor& colour)
     label->setPalette(palette);
 }
 
+QFont FractionFont(const QFont& base)
+{
+    QFont font = base;
+    font.setFamilies({QStringLiteral("AR PL UMing CN"), QStringLiteral("宋体")});
+    return font;
+}
+
 QIcon GlyphIcon(Glyph glyph)
 {
     QPixmap pixmap(56, 56);

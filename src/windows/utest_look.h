@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QIcon>
 #include <QString>
 
@@ -22,6 +23,11 @@ const SkinScheme& SchemeOf(int index);
 QString BackgroundPicturePath(int index);
 
 void SetLabelColour(QLabel* label, const QColor& colour);
+
+// 宋体 for drawn fractions. The paper editor lines a fraction up in half-width columns
+// (a space and a digit half as wide as a bar character), with lines set close together;
+// a SimSun-like face keeps both, so it comes first where it is installed.
+QFont FractionFont(const QFont& base);
 // The white line pictures of the test room's top-right buttons.
 enum class Glyph { Back, Skin, Exit };
 QIcon GlyphIcon(Glyph glyph);

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -48,6 +49,21 @@ QFrame* DottedRule(QWidget* parent)
     return rule;
 }
 
+// A cell shows a text of several lines (a drawn fraction, a typed fraction) on one line;
+// the row keeps the text as it is.
+class OneLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        QString text = QStyledItemDelegate::displayText(value, locale);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return text.simplified();
+    }
+};
+
 } // namespace
 
 void Tfrmtest::buildReview()
@@ -79,6 +95,7 @@ void Tfrmtest::buildReview()
                                          QStringLiteral("题型")});
     LVmodify->setFont(PixelFont(QStringLiteral("Lucida Sans Unicode"), 12));
     LVmodify->setShowGrid(true);
+    LVmodify->setItemDelegate(new OneLineDelegate(LVmodify));
     LVmodify->setSelectionBehavior(QAbstractItemView::SelectRows);
     LVmodify->setSelectionMode(QAbstractItemView::SingleSelection);
     LVmodify->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -111,17 +128,18 @@ void Tfrmtest::buildReview()
     const QFont headFont = PixelFont(QStringLiteral("仿宋"), 20, true);
     const QColor red(0xFF, 0, 0);
     column->addWidget(DetailLabel(details, QStringLiteral("题目："), 49, headFont, red));
-    lbltimu = DetailLabel(details, QString(), 205, PixelFont(QStringLiteral("宋体"), 32), Qt::black);
+    lbltimu = DetailLabel(details, QString(), 205, FractionFont(PixelFont(QStringLiteral("宋体"), 32)), Qt::black);
+    lbltimu->setIndent(12);
     lbltimu->setWordWrap(true);
     column->addWidget(lbltimu);
     column->addWidget(DottedRule(details));
     column->addWidget(DetailLabel(details, QStringLiteral("正确答案："), 49, headFont, red));
-    lbldaan = DetailLabel(details, QString(), 96, PixelFont(QStringLiteral("宋体"), 27), Qt::black);
+    lbldaan = DetailLabel(details, QString(), 96, FractionFont(PixelFont(QStringLiteral("宋体"), 27)), Qt::black);
     lbldaan->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->addWidget(lbldaan);
     column->addWidget(DottedRule(details));
     column->addWidget(DetailLabel(details, QStringLiteral("我的答案："), 49, headFont, red));
-    lblmykey = DetailLabel(details, QString(), 83, PixelFont(QStringLiteral("宋体"), 21), Qt::black);
+    lblmykey = DetailLabel(details, QString(), 83, FractionFont(PixelFont(QStringLiteral("宋体"), 21)), Qt::black);
     lblmykey->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblmykey->setWordWrap(true);
     column->addWidget(lblmykey);

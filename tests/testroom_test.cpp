@@ -1,0 +1,669 @@
+#include "app/windowset.h"
+#include "drill/pacer.h"
+#include "platform/keysound.h"
+#include "store/datapaths.h"
+#include "store/encoding.h"
+#include "store/fraction.h"
+#include "store/paper.h"
+#include "support/render.h"
+#include "support/scriptedmessagebox.h"
+#include "support/testdata.h"
+#include "windows/usplash.h"
+#include "windows/utest.h"
+#include "windows/utest_look.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString kGrade = QStringLiteral("一年级");
+const QString kRight = kMarkRight;
+const QString kWrong = kMarkWrong;
+constexpr int kOneMinute = 0;
+constexpr int kTwoMinutes = 1;
+constexpr int kUntimed = 6;
+
+struct Question {
+    QString question;
+    QString answer;
+    int type;
+};
+
+class FakeKeySound final : public KeySound {
+public:
+    bool canPlay = true;
+    QStringList played;
+    bool canPlayKeySound() override { return canPlay; }
+    void play(const QString& file) override { played << file; }
+};
+
+QString Fraction(const QString& whole, const QString& numerator, const QString& denominator)
+{
+    return ComposeFractionAnswer(whole, numerator, denominator).value_or(QString());
+}
+
+bool WritePaper(const QString& name, const QList<Question>& questions)
+{
+    const QString path = PaperPath(kGrade, name);
+    QFile::remove(path);
+    if (!QFile::copy(dataPath(QStringLiteral("Data\\self\\basicSJ.tpz")), path))
+        return false;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    PaperDocument doc;
+    if (!doc.load(path))
+        return false;
+    for (const Question& q : questions)
+        doc.append(q.question, q.answer, q.type);
+    return doc.save();
+}
+
+QList<Question> Additions(int count)
+{
+    QList<Question> list;
+    for (int i = 1; i <= count; ++i)
+        list.append({QStringLiteral("%1＋1＝").arg(i), QString::number(i + 1), 0});
+    return list;
+}
+
+// The fixture for one walk: a program folder, the seven windows, a scripted message box,
+// a hand-driven clock and a counting key sound. The start screen stands at 1366 by 768.
+class Room {
+public:
+    explicit Room(bool soundWorks = true, QSize screen = QSize(1366, 768))
+    {
+        sound.canPlay = soundWorks;
+        setKeySound(&sound);
+        CreateWindowSet();
+        splash()->SizeToScreen(QRect(QPoint(0, 0), screen), QRect(QPoint(0, 0), screen));
+        room()->setClock(&clock);
+        splash()->show();
+    }
+    ~Room()
+    {
+        DestroyWindowSet();
+        setKeySound(nullptr);
+    }
+
+    Tfrmsplash* splash() const { return Windows().frmsplash; }
+    Tfrmtest* room() const { return Windows().frmtest; }
+
+    void start(const QString& paper, int timeIndex)
+    {
+        Tfrmsplash* s = splash();
+        s->cmbgrade->setCurrentIndex(s->cmbgrade->findText(kGrade));
+        s->cmbgradeChange();
+        s->cmbshijuan->setCurrentIndex(s->cmbshijuan->findText(paper));
+        s->cmbtime->setCurrentIndex(timeIndex);
+        s->btn_beginClick();
+    }
+    void type(QWidget* box, const QString& text) { QTest::keyClicks(box, text); }
+    void enter(QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            room()->Timer1Timer();
+    }
+    QString cell(int row, int column) const
+    {
+        const QTableWidgetItem* item = room()->LVmodify->item(row, column);
+        return item ? item->text() : QStringLiteral("<none>");
+    }
+
+    TempProgramFolder folder;
+    ScriptedMessageBoxes boxes;
+    ManualClock clock;
+    FakeKeySound sound;
+};
+
+} // namespace
+
+class TestRoomTest : public QObject {
+    Q_OBJECT
+private slots:
+    void timedWalkAnswersEveryQuestionAndReviews();
+    void untimedWalkCountsSecondsAndQuestions();
+    void timeUpJudgesTheQuestionOnScreen_data();
+    void timeUpJudgesTheQuestionOnScreen();
+    void leavingTheRoom_data();
+    void leavingTheRoom();
+    void returnFromUntimedThenTimedRunsFullCountdown();
+    void fractionLayouts_data();
+    void fractionLayouts();
+    void keysAndSounds();
+    void layoutAt1366x768();
+    void paperWithoutQuestions();
+    void malformedQuestions_data();
+    void malformedQuestions();
+    void skinsStepRoundAndKeepColoursOnFailure();
+    void soundCheckWarnsOnceWhenMp3CannotPlay();
+    void renderScreens_data();
+    void renderScreens();
+};
+
+void TestRoomTest::timedWalkAnswersEveryQuestionAndReviews()
+{
+    Room r;
+    const QString threeQuarters = Fraction(QString(), QStringLiteral("3"), QStringLiteral("4"));
+    QVERIFY(WritePaper(QStringLiteral("小测验"),
+                       {{QStringLiteral("25＋17＝"), QStringLiteral("42"), 0},
+                        {QStringLiteral("8×（2＋3）＝"), QStringLiteral("40"), 0},
+                        {QStringLiteral("3÷4＝"), threeQuarters, 1},
+                        {QStringLiteral("X＋3＝8"), QStringLiteral("X=5"), 2},
+                        {QStringLiteral("9－4＝"), QStringLiteral("5"), 0}}));
+    r.start(QStringLiteral("小测验"), kOneMinute);
+    Tfrmtest* t = r.room();
+    QVERIFY(t->isVisible());
+    QVERIFY(!r.splash()->isVisible());
+    QCOMPARE(t->windowTitle(), r.splash()->windowTitle());
+    QCOMPARE(t->lblstate->text(), QStringLiteral("题目:1/5"));
+    QCOMPARE(t->lbl_show->text(), QStringLiteral("25＋17＝"));
+    QVERIFY(!t->txtkey->isHidden());
+    QVERIFY(t->pnlfenshu->isHidden());
+
+    // 14.5 s pass before the first key; typing then stops the clock for good.
+    r.ticks(145);
+    QCOMPARE(t->lblprograss->text(), QStringLiteral("剩余：45秒"));
+    r.type(t->txtkey, QStringLiteral("42"));
+    QVERIFY(!t->Timer1->isActive());
+    r.enter(t->txtkey);
+    QCOMPARE(t->lblstate->text(), QStringLiteral("题目:2/5"));
+    QVERIFY(t->Timer1->isActive());  // the countdown resumes with the next question
+
+    r.type(t->txtkey, QStringLiteral(" 41 "));
+    r.enter(t->txtkey);
+
+    QVERIFY(!t->pnlfenshu->isHidden());
+    QVERIFY(t->txtkey->isHidden());
+    r.type(t->edit1, QStringLiteral("6"));
+    r.type(t->edit2, QStringLiteral("8"));
+    r.enter(t->edit2);  // Enter in a fraction box does not judge
+    QCOMPARE(t->course().answered(), 2);
+    t->btn_next->click();
+
+    r.type(t->txtkey, QStringLiteral("x=5"));
+    r.enter(t->txtkey);
+
+    r.enter(t->txtkey);  // nothing typed: Enter does nothing
+    QCOMPARE(t->course().answered(), 4);
+    QVERIFY(r.boxes.boxes().isEmpty());
+    t->btn_next->click();  // skipped: counted, judged wrong
+
+    QCOMPARE(r.boxes.captions(), QStringList{QStringLiteral("测试完成！")});
+    QCOMPARE(r.boxes.texts().first(),
+             QStringLiteral("本试卷的题目已经全部测试完成！\r\r点击确定按钮，将看到测试的成绩！"));
+    QCOMPARE(r.boxes.boxes().first().icon, MsgIcon::Information);
+    QCOMPARE(t->lbl_show->text(), QStringLiteral("答题：5道，对题：3道；用时：15秒"));
+    QCOMPARE(t->lbl_show->font().pointSize(), 42);
+    QVERIFY(t->txtkey->isHidden());
+    QVERIFY(t->btn_next->isHidden());
+    QVERIFY(t->pro_time->isHidden());
+    QVERIFY(t->lblprograss->isHidden());
+    QVERIFY(!t->btnback->isHidden());
+    QVERIFY(!t->btnshow->isHidden());
+    QVERIFY(t->lblstate->text().isEmpty());
+    QVERIFY(!t->Timer1->isActive());
+
+    // The list, row by row: number, typed answer, mark.
+    QCOMPARE(t->LVmodify->rowCount(), 5);
+    const QStringList typed = {QStringLiteral("42"), QStringLiteral("41"), QStringLiteral("6──8"),
+                               QStringLiteral("x=5"), QString()};
+    const QStringList marks = {kRight, kWrong, kRight, kRight, kWrong};
+    for (int row = 0; row < 5; ++row) {
+        QCOMPARE(r.cell(row, 0), QString::number(row + 1));
+        QCOMPARE(r.cell(row, 3), typed.at(row));
+        QCOMPARE(r.cell(row, 4), marks.at(row));
+    }
+    QCOMPARE(r.cell(2, 2), threeQuarters);
+    QCOMPARE(r.cell(2, 5), QStringLiteral("1"));
+
+    t->btnshowClick();
+    QVERIFY(!t->pnlshow->isHidden());
+    QCOMPARE(t->LVmodify->currentRow(), 0);
+    QCOMPARE(t->lbltimu->text(), QStringLiteral("25＋17＝"));
+    QCOMPARE(t->lbldaan->text(), QStringLiteral("42"));
+    QCOMPARE(t->lblmykey->text(), QStringLiteral("42"));
+
+    t->LVmodify->setCurrentCell(1, 0);
+    QCOMPARE(t->lblmykey->text(), QStringLiteral("41"));
+    QVERIFY(t->lbltimu->alignment() & Qt::AlignHCenter);
+    t->LVmodify->setCurrentCell(2, 0);  // right fraction: shown in its stored form
+    QCOMPARE(t->lbldaan->text(), threeQuarters);
+    QCOMPARE(t->lblmykey->text(), threeQuarters);
+    QVERIFY(t->lbltimu->alignment() & Qt::AlignLeft);
+    t->LVmodify->setCurrentCell(4, 0);
+    QCOMPARE(t->lblmykey->text(), QString());
+
+    t->lblcloseClick();
+    QVERIFY(t->pnlshow->isHidden());
+    QVERIFY(!t->btnback->isHidden());
+    t->btnshowClick();
+    QCOMPARE(t->LVmodify->currentRow(), 0);
+    QCOMPARE(t->lbltimu->text(), QStringLiteral("25＋17＝"));
+
+    t->btnback->click();
+    QVERIFY(!t->isVisible());
+    QVERIFY(r.splash()->isVisible());
+    QCOMPARE(r.splash()->cmbgrade->currentText(), kGrade);
+    QCOMPARE(r.splash()->cmbshijuan->currentText(), QStringLiteral("小测验"));
+    QCOMPARE(r.splash()->cmbtime->currentIndex(), kOneMinute);
+}
+
+void TestRoomTest::untimedWalkCountsSecondsAndQuestions()
+{
+    Room r;
+    QVERIFY(WritePaper(QStringLiteral("三题"), Additions(3)));
+    r.start(QStringLiteral("三题"), kUntimed);
+    Tfrmtest* t = r.room();
+    QVERIFY(t->tim_All->isActive());
+    QVERIFY(!t->Timer1->isActive());
+    QCOMPARE(t->pro_time->maximum(), 3);
+    QCOMPARE(t->pro_time->value(), 1);
+
+    for (int i = 0; i < 4; ++i)
+        t->tim_AllTimer();
+    QCOMPARE(t->lblprograss->text(), QStringLiteral("共3题，当前为第1题，用时：4秒"));
+    r.type(t->txtkey, QStringLiteral("2"));
+    QVERIFY(t->tim_All->isActive());  // keys never pause the elapsed time
+    r.enter(t->txtkey);
+    QCOMPARE(t->pro_time->value(), 2);
+    t->tim_AllTimer();
+    QCOMPARE(t->lblprograss->text(), QStringLiteral("共3题，当前为第2题，用时：5秒"));
+    r.clock.advance(8000);  // 8 s have really passed: a late tick catches up
+    t->tim_AllTimer();
+    QCOMPARE(t->ElapsedSeconds, 8);
+    t->btn_next->click();
+    r.type(t->txtkey, QStringLiteral("4"));
+    r.enter(t->txtkey);
+    QCOMPARE(t->pro_time->value(), 3);  // held at its maximum
+    QCOMPARE(t->lbl_show->text(), QStringLiteral("答题：3道，对题：2道；用时：8秒"));
+    QVERIFY(!t->tim_All->isActive());
+}
+
+void TestRoomTest::timeUpJudgesTheQuestionOnScreen_data()
+{
+    QTest::addColumn<int>("timeIndex");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("firstTick");
+    QTest::addColumn<QString>("message");
+
+    QTest::addRow("one_minute") << kOneMinute << 600 << "剩余：59秒"
+                                << "1分钟时间到！\r\r点击确定按钮，将看到测试的成绩！";
+    QTest::addRow("two_minutes") << kTwoMinutes << 1190 << "剩余：118秒"
+                                 << "2分钟时间到！\r\r点击确定按钮，将看到测试的成绩！";
+}
+
+void TestRoomTest::timeUpJudgesTheQuestionOnScreen()
+{
+    QFETCH(int, timeIndex);
+    QFETCH(int, ticks);
+    Room r;
+    QVERIFY(WritePaper(QStringLiteral("二十题"), Additions(20)));
+    r.start(QStringLiteral("二十题"), timeIndex);
+    Tfrmtest* t = r.room();
+    QCOMPARE(t->pro_time->maximum(), ticks);
+    for (const char* answer : {"2", "3", "9"}) {  // two right, one wrong
+        r.type(t->txtkey, QString::fromLatin1(answer));
+        r.enter(t->txtkey);
+    }
+    QCOMPARE(t->lblstate->text(), QStringLiteral("题目:4/20"));
+    t->Timer1Timer();
+    QTEST(t->lblprograss->text(), "firstTick");
+    int driven = 1;
+    while (r.boxes.boxes().isEmpty() && driven < ticks + 5) {
+        t->Timer1Timer();
+        ++driven;
+    }
+    QCOMPARE(driven, ticks);
+    QVERIFY(!t->Timer1->isActive());
+    QCOMPARE(r.boxes.captions(), QStringList{QStringLiteral("测试完成！")});
+    QTEST(r.boxes.texts().first(), "message");
+    QCOMPARE(t->lbl_show->text(), QStringLiteral("答题：4道，对题：2道"));
+    QCOMPARE(t->lbl_show->font().pointSize(), 60);
+    QCOMPARE(t->LVmodify->rowCount(), 4);
+    QCOMPARE(r.cell(3, 0), QStringLiteral("4"));
+    QCOMPARE(r.cell(3, 4), kWrong);
+    t->btnshowClick();
+    QCOMPARE(t->LVmodify->rowCount(), 4);
+    t->Timer1Timer();  // a stray tick after the end changes nothing
+    QCOMPARE(r.boxes.boxes().size(), 1);
+}
+
+void TestRoomTest::leavingTheRoom_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("afterEnd");
+    QTest::addColumn<bool>("startScreenBack");
+
+    QTest::addRow("quit_button_during_test") << "btnquit" << false << true;
+    QTest::addRow("exit_during_test_ends_program") << "btnexit" << false << false;
+    QTest::addRow("close_box_during_test_ends_program") << "close" << false << false;
+    QTest::addRow("close_box_after_end_returns") << "close" << true << true;
+    QTest::addRow("back_button_after_end") << "btnback" << true << true;
+    QTest::addRow("exit_after_end_ends_program") << "btnexit" << true << false;
+}
+
+void TestRoomTest::leavingTheRoom()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, afterEnd);
+    Room r;
+    QVERIFY(WritePaper(QStringLiteral("一题"), Additions(1)));
+    r.start(QStringLiteral("一题"), kOneMinute);
+    Tfrmtest* t = r.room();
+    if (afterEnd)
+        t->btn_next->click();
+    if (how == QLatin1String("btnquit"))
+        t->btnquit->click();
+    else if (how == QLatin1String("btnexit"))
+        t->btnexit->click();
+    else if (how == QLatin1String("btnback"))
+        t->btnback->click();
+    else
+        t->close();
+    QVERIFY(!t->isVisible());
+    QVERIFY(!t->Timer1->isActive());
+    QVERIFY(!t->tim_All->isActive());
+    QTEST(r.splash()->isVisible(), "startScreenBack");
+}
+
+void TestRoomTest::returnFromUntimedThenTimedRunsFullCountdown()
+{
+    Room r;
+    QVERIFY(WritePaper(QStringLiteral("三题"), Additions(3)));
+    r.start(QStringLiteral("三题"), kUntimed);
+    r.room()->btnquit->click();
+    QVERIFY(r.splash()->isVisible());
+    QVERIFY(!r.room()->tim_All->isActive());
+
+    r.start(QStringLiteral("三题"), kOneMinute);
+    Tfrmtest* t = r.room();
+    QVERIFY(t->Timer1->isActive());
+    QVERIFY(!t->tim_All->isActive());
+    QCOMPARE(t->pro_time->maximum(), 600);
+    QCOMPARE(t->pro_time->value(), 600);
+    QCOMPARE(t->lblstate->text(), QStringLiteral("题目:1/3"));
+    QCOMPARE(t->course().answered(), 0);
+    t->Timer1Timer();
+    QCOMPARE(t->lblprograss->text(), QStringLiteral("剩余：59秒"));
+    r.clock.advance(1000);  // the event loop was held up: the count catches up with 1 s
+    t->Timer1Timer();
+    QCOMPARE(t->pro_time->value(), 590);
+}
+
+void TestRoomTest::fractionLayouts_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("mixed");
+
+    QTest::addRow("proper_fraction") << Fraction(QString(), "3", "4") << false;
+    QTest::addRow("mixed_number") << Fraction("2", "1", "3") << true;
+    QTest::addRow("decimal_over_one") << "1.5" << true;
+    QTest::addRow("decimal_under_one") << "0.5" << false;
+    QTest::addRow("decimal_one") << "1.0" << false;
+    QTest::addRow("whole_number") << "12" << false;
+}
+
+void TestRoomTest::fractionLayouts()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, mixed);
+    Room r;
+    QVERIFY(WritePaper(QStringLiteral("分数"), {{QStringLiteral("1\r\n──\r\n2\r\n＋1＝"), answer, 1}}));
+    r.start(QStringLiteral("分数"), kOneMinute);
+    Tfrmtest* t = r.room();
+    QVERIFY(!t->pnlfenshu->isHidden());
+    QVERIFY(t->txtkey->isHidden());
+    QCOMPARE(!t->edit3->isHidden(), mixed);
+    QCOMPARE(t->focusWidget(), mixed ? t->edit3 : t->edit1);
+    QCOMPARE(t->edit1->geometry(), mixed ? QRect(92, 3, 112, 56) : QRect(4, 3, 199, 56));
+    QCOMPARE(t->edit2->x(), t->edit1->x());
+    QCOMPARE(t->edit2->width(), t->edit1->width());
+    QCOMPARE(t->shpfac->x(), t->edit1->x() - 1);
+    QCOMPARE(t->shpfac->width(), t->edit1->width() + 2);
+    // The drawn question: left-aligned, its block centred on the window.
+    QVERIFY(t->lbl_show->alignment() & Qt::AlignLeft);
+    QCOMPARE(t->lbl_show->font().pointSize(), 60);
+    const int blockWidth = t->lbl_show->width() / 2;
+    QCOMPARE(t->lbl_show->x(), (1366 - blockWidth) / 2);
+}
+
+void TestRoomTest::keysAndSounds()
+{
+    Room r;
+    QVERIFY(WritePaper(QStringLiteral("混合"), {{QStringLiteral("1＋1＝"), QStringLiteral("2"), 0},
+                                                {QStringLiteral("½＝"), QStringLiteral("0.5"), 1}}));
+    r.start(QStringLiteral("混合"), kOneMinute);
+    Tfrmtest* t = r.room();
+    r.type(t->txtkey, QStringLiteral("  "));
+    QCOMPARE(r.sound.played.size(), 2);
+    r.enter(t->txtkey);  // blanks only: no judging, no sound
+    QCOMPARE(t->course().answered(), 0);
+    QCOMPARE(r.sound.played.size(), 2);
+    QCOMPARE(r.sound.played.first(), dataPath(QStringLiteral("Data\\systxt\\tip.mp3")));
+    r.type(t->txtkey, QStringLiteral("2"));
+    r.enter(t->txtkey);
+    QCOMPARE(t->course().answered(), 1);
+    QCOMPARE(r.sound.played.size(), 3);
+
+    QVERIFY(t->Timer1->isActive());
+    QTest::keyPress(t->edit2, Qt::Key_1);  // any key down in a fraction box stops the clock
+    QVERIFY(!t->Timer1->isActive());
+    QTest::keyRelease(t->edit2, Qt::Key_1);
+    r.enter(t->edit2);  // Enter in a fraction box sounds and does not judge
+    QCOMPARE(r.sound.played.size(), 5);
+    QCOMPARE(t->course().answered(), 1);
+}
+
+void TestRoomTest::layoutAt1366x768()
+{
+    Room r;
+    QVERIFY(WritePaper(QStringLiteral("二题"), Additions(2)));
+    r.start(QStringLiteral("二题"), kOneMinute);
+    Tfrmtest* t = r.room();
+    QCOMPARE(t->frameGeometry().size(), QSize(1366, 768));
+    QCOMPARE(t->lbl_show->geometry(), QRect(0, 124, 1366, 260));
+    QCOMPARE(t->txtkey->geometry(), QRect(534, 424, 297, 83));
+    QCOMPARE(t->pnlfenshu->pos(), QPoint(579, 424));
+    QCOMPARE(t->btn_next->geometry(), QRect(987, 597, 299, 74));
+    QCOMPARE(t->pro_time->geometry(), QRect(0, 731, 1366, 37));
+    QCOMPARE(t->lblprograss->geometry(), t->pro_time->geometry());
+    QCOMPARE(t->btnexit->x(), 1291);
+    QCOMPARE(t->btnface->x(), 1211);
+    QCOMPARE(t->btnquit->x(), 1131);
+    QCOMPARE(t->btnquit->y(), t->btnexit->y());
+    QCOMPARE(t->btnshow->pos(), QPoint(354, 484));
+    QCOMPARE(t->btnback->pos(), QPoint(713, 484));
+
+    t->btn_next->click();
+    t->btn_next->click();
+    QCOMPARE(t->lbl_show->geometry(), QRect(0, 484 - 260 - 40, 1366, 260));
+    t->btnshowClick();
+    QCOMPARE(t->pnlshow->geometry(), QRect(183, 98, 1000, 571));
+}
+
+void TestRoomTest::paperWithoutQuestions()
+{
+    Room r;
+    QVERIFY(WritePaper(QStringLiteral("空卷"), {}));
+    r.start(QStringLiteral("空卷"), kOneMinute);
+    Tfrmtest* t = r.room();
+    QCOMPARE(r.boxes.captions(), QStringList{QStringLiteral("测试说明！")});
+    QCOMPARE(r.boxes.texts().first(),
+             QStringLiteral("载入试卷题目时出错，请检测试卷内容是否正确！\r\r") + SupportLine());
+    QCOMPARE(r.boxes.boxes().first().icon, MsgIcon::Information);
+    QVERIFY(!t->btn_next->isEnabled());
+    QVERIFY(t->pro_time->isHidden());
+    QVERIFY(t->lblprograss->isHidden());
+    QVERIFY(!t->Timer1->isActive());
+    QVERIFY(t->txtkey->isHidden());
+    QVERIFY(t->pnlfenshu->isHidden());
+    t->btn_nextClick();
+    QCOMPARE(t->course().answered(), 0);
+    t->btnquit->click();
+    QVERIFY(r.splash()->isVisible());
+}
+
+void TestRoomTest::malformedQuestions_data()
+{
+    QTest::addColumn<QString>("secondType");
+    QTest::addRow("type_missing") << QString();
+    QTest::addRow("type_not_a_number") << "Tixing=\"x\"";
+}
+
+void TestRoomTest::malformedQuestions()
+{
+    QFETCH(QString, secondType);
+    Room r;
+    auto lesson = [](const QString& q, const QString& a, const QString& type) {
+        return QStringLiteral("<lesson Timu=\"%1\" Daan=\"%2\" %3/>").arg(EncodeText(q), EncodeText(a), type);
+    };
+    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<shijuan>")
+                        + lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), QStringLiteral("Tixing=\"0\""))
+                        + lesson(QStringLiteral("2＋2＝"), QStringLiteral("4"), secondType)
+                        + QStringLiteral("</shijuan>\n");
+    QFile file(PaperPath(kGrade, QStringLiteral("坏题")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(xml.toUtf8());
+    file.close();
+    r.start(QStringLiteral("坏题"), kOneMinute);
+    Tfrmtest* t = r.room();
+    QCOMPARE(t->lbl_show->text(), QStringLiteral("1＋1＝"));
+
+    if (secondType.isEmpty()) {
+        // The paper reader stops at the broken element: the questions before it stay,
+        // but the pupil cannot go on past the first.
+        QCOMPARE(r.boxes.captions(), QStringList{QStringLiteral("测试说明！")});
+        QCOMPARE(t->LVmodify->rowCount(), 1);
+        QVERIFY(!t->btn_next->isEnabled());
+        r.type(t->txtkey, QStringLiteral("2"));
+        r.enter(t->txtkey);
+        QCOMPARE(t->course().answered(), 0);
+        return;
+    }
+    QVERIFY(r.boxes.boxes().isEmpty());
+    r.type(t->txtkey, QStringLiteral("2"));
+    r.enter(t->txtkey);
+    // The second question cannot be presented nor judged: reported, nothing counted.
+    QCOMPARE(r.boxes.captions(), QStringList{QStringLiteral("Zentaro")});
+    QCOMPARE(t->lbl_show->text(), QStringLiteral("2＋2＝"));
+    t->btn_nextClick();
+    QCOMPARE(r.boxes.boxes().size(), 2);
+    QCOMPARE(t->course().answered(), 1);
+    QCOMPARE(t->course().right(), 1);
+    QCOMPARE(r.cell(1, 4), QString());
+    t->btnquit->click();
+    QVERIFY(r.splash()->isVisible());
+}
+
+void TestRoomTest::skinsStepRoundAndKeepColoursOnFailure()
+{
+    Room r;
+    QVERIFY(WritePaper(QStringLiteral("一题"), Additions(1)));
+    r.start(QStringLiteral("一题"), kOneMinute);
+    Tfrmtest* t = r.room();
+    QCOMPARE(t->BackgroundIndex(), 3);
+    QVERIFY(!t->imgbg->pixmap().isNull());
+    QCOMPARE(t->imgbg->pixmap().size(), t->size());
+    for (int expected : {0, 1, 2, 3}) {
+        t->btnface->click();
+        QCOMPARE(t->BackgroundIndex(), expected);
+        QCOMPARE(t->lbl_show->palette().color(QPalette::WindowText), SchemeOf(expected).question);
+    }
+    QVERIFY(r.boxes.boxes().isEmpty());
+
+    QVERIFY(QFile::remove(BackgroundPicturePath(0)));
+    t->btnface->click();
+    QCOMPARE(r.boxes.boxes().size(), 1);
+    QCOMPARE(r.boxes.boxes().first().icon, MsgIcon::Error);
+    QCOMPARE(t->BackgroundIndex(), 3);
+    QCOMPARE(t->lbl_show->palette().color(QPalette::WindowText), SchemeOf(3).question);
+
+    // A later test starts on picture 3 whatever was chosen before.
+    QVERIFY(QFile::remove(BackgroundPicturePath(3)));
+    t->btnquit->click();
+    r.start(QStringLiteral("一题"), kOneMinute);
+    QCOMPARE(t->BackgroundIndex(), 3);
+    QCOMPARE(t->lbl_show->text(), QStringLiteral("1＋1＝"));  // the test goes on without it
+}
+
+void TestRoomTest::soundCheckWarnsOnceWhenMp3CannotPlay()
+{
+    for (const bool works : {true, false}) {
+        Room r(works);
+        if (works) {
+            QVERIFY(r.boxes.boxes().isEmpty());
+            continue;
+        }
+    }
+    ScriptedMessageBoxes boxes;
+    FakeKeySound sound;
+    sound.canPlay = false;
+    setKeySound(&sound);
+    {
+        TempProgramFolder folder;
+        CreateWindowSet();
+        QCOMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes().first().caption, QString());
+        QCOMPARE(boxes.boxes().first().text, QStringLiteral("播放声音的库文件版本不合适!"));
+        QCOMPARE(boxes.boxes().first().icon, MsgIcon::Error);
+        QVERIFY(Windows().frmtest);  // the program goes on
+        DestroyWindowSet();
+    }
+    setKeySound(nullptr);
+}
+
+void TestRoomTest::renderScreens_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addRow("1366x768") << QSize(1366, 768);
+    QTest::addRow("1920x1080") << QSize(1920, 1080);
+}
+
+void TestRoomTest::renderScreens()
+{
+    if (qEnvironmentVariableIsEmpty("ZENTARO_SHOTS"))
+        QSKIP("set ZENTARO_SHOTS to a folder to look at the test room");
+    QFETCH(QSize, screen);
+    Room r(true, screen);
+    QVERIFY(WritePaper(QStringLiteral("样张"),
+                       {{QStringLiteral("125＋(37－17)×4＝"), QStringLiteral("205"), 0},
+                        {QStringLiteral(" 3    1\r\n──＋──＝\r\n 4    8"),
+                         Fraction(QString(), "7", "8"), 1},
+                        {QStringLiteral(" 7\r\n──＝\r\n 4"), Fraction("1", "3", "4"), 1},
+                        {QStringLiteral("x＋3＝8"), QStringLiteral("X=5"), 2}}));
+    r.start(QStringLiteral("样张"), kOneMinute);
+    Tfrmtest* t = r.room();
+    const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+    r.ticks(123);
+    r.type(t->txtkey, QStringLiteral("205"));
+    RenderToPng(t, QStringLiteral("general-") + size);
+    r.enter(t->txtkey);
+    r.type(t->edit1, QStringLiteral("7"));
+    r.type(t->edit2, QStringLiteral("8"));
+    RenderToPng(t, QStringLiteral("fraction-") + size);
+    t->btn_next->click();
+    r.type(t->edit3, QStringLiteral("1"));
+    RenderToPng(t, QStringLiteral("mixed-") + size);
+    t->btn_next->click();
+    t->btnface->click();
+    RenderToPng(t, QStringLiteral("skin0-") + size);
+    t->btn_next->click();
+    RenderToPng(t, QStringLiteral("summary-") + size);
+    t->btnshowClick();
+    t->LVmodify->setCurrentCell(1, 0);
+    RenderToPng(t, QStringLiteral("review-") + size);
+    t->LVmodify->setCurrentCell(2, 0);
+    RenderToPng(t, QStringLiteral("review-mixed-") + size);
+}
+
+QTEST_MAIN(TestRoomTest)
+#include "testroom_test.moc"
