@@ -293,6 +293,7 @@ void Tfrmsplash::SizeToScreen(const QRect& screen, const QRect& workArea)
 {
     screenOrigin_ = screen.topLeft();
     windowed_ = !App().loaded.FullScreenStart;
+    frameFitted_ = false;
     if (windowed_) {
         setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
@@ -311,11 +312,13 @@ void Tfrmsplash::SizeToScreen(const QRect& screen, const QRect& workArea)
 // size is known only once the window system has framed the window.
 void Tfrmsplash::fitFrameToWorkArea()
 {
-    if (!windowed_ || !isVisible())
+    if (!windowed_ || frameFitted_ || !isVisible())
         return;
     const QSize frame = frameGeometry().size() - geometry().size();
     if (frame.width() <= 0 && frame.height() <= 0)
         return;
+    // Once only: afterwards the user may drag the window where they like.
+    frameFitted_ = true;
     const QSize inner = outerSize_ - frame;
     if (inner != size() && inner.isValid())
         setFixedSize(inner);

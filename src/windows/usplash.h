@@ -83,4 +83,5 @@ private:
     QSize outerSize_;         // windowed form: the size the frame must fit
     QPoint screenOrigin_;
     bool windowed_ = false;
+    bool frameFitted_ = false;
 };
