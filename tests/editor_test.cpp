@@ -125,6 +125,7 @@ private slots:
     void deleting();
     void refusalsWithoutPaper();
     void brokenPaperIsReported();
+    void failedSavesAreReported();
     void answerBoxClick();
     void gridAndPasteGoToTheFocusedBox();
     void previewShownOnlyForAPaperWithQuestions();
@@ -496,6 +497,34 @@ void EditorTest::brokenPaperIsReported()
     QCOMPARE(f.paperBytes(), QByteArray("<lessons><lesson Timu="));
 }
 
+void EditorTest::failedSavesAreReported()
+{
+    EditorFixture f;
+    f.paper(kGrade, kPaper, Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0)}));
+    TfrmBasicSet& e = f.open();
+    // The paper file turns into a folder behind the editor's back: nothing can be written.
+    const QString file = PaperPath(kGrade, kPaper);
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file));
+
+    f.type(QStringLiteral("6*7="), QString());
+    e.btnokClick();
+    QCOMPARE(f.boxes.captions().value(0), QStringLiteral("说明！"));
+    QVERIFY(f.boxes.texts().value(0).startsWith(QStringLiteral("保存题目出错!")));
+    // What was typed stays, ready to be saved again once the file is back.
+    QVERIFY(e.btnadd->isChecked());
+    QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), QStringLiteral("6*7="));
+
+    f.boxes.clear();
+    QVERIFY(QDir(file).removeRecursively());
+    f.paper(kGrade, kPaper, Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0)}));
+    e.cmbshijuanChange();
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file));
+    e.btndeleteClick();
+    QCOMPARE(f.boxes.texts().value(1), QStringLiteral("删除题目出错!"));
+}
+
 void EditorTest::answerBoxClick()
 {
     EditorFixture f;
@@ -565,8 +594,10 @@ void EditorTest::previewShownOnlyForAPaperWithQuestions()
     TfrmBasicSet& e = f.open();
     QStringList shown;
     setModalRunner([&](QWidget* w) {
-        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(w))
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(w)) {
             shown << preview->windowTitle();
+            QVERIFY(preview->findChild<QAction*>(QStringLiteral("savePdfAction")));
+        }
     });
     e.cmbshijuan->setCurrentIndex(e.cmbshijuan->findText(kPaper));
     e.cmbshijuanChange();
@@ -598,6 +629,15 @@ void EditorTest::screenshot()
     RenderToPng(&e, QStringLiteral("editor-mixed"));
     e.selectRow(2);
     RenderToPng(&e, QStringLiteral("editor-letter"));
+
+    setModalRunner([](QWidget* w) {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCoreApplication::processEvents();
+        RenderToPng(w, QStringLiteral("preview"));
+        w->hide();
+    });
+    e.btnprintClick();
 }
 
 QTEST_MAIN(EditorTest)

@@ -3,7 +3,9 @@
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QScrollBar>
 #include <QFileDialog>
 #include <QFont>
 #include <QPageLayout>
@@ -230,8 +232,19 @@ void ShowSheetPreview(QWidget* parent, const QuestionSheet& sheet)
                      [&sheet](QPrinter* target) { PaintSheet(*target, sheet); });
 
     if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
-        preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        preview->setZoomFactor(1.0);
+        // The dialog fits the page into view when it first lays out; the sheet opens at
+        // 100 % instead, once, so the user's own zooming is left alone afterwards.
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(preview, &QPrintPreviewWidget::previewChanged, preview,
+                                       [preview, connection] {
+                                           QObject::disconnect(*connection);
+                                           preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+                                           preview->setZoomFactor(1.0);
+                                           // Start at the title, not the page's middle.
+                                           if (auto* view = preview->findChild<QAbstractScrollArea*>())
+                                               view->verticalScrollBar()->setValue(
+                                                   view->verticalScrollBar()->minimum());
+                                       });
     }
     if (auto* toolbar = dialog.findChild<QToolBar*>()) {
         toolbar->addSeparator();
