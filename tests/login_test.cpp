@@ -1,4 +1,5 @@
 #include "app/windowset.h"
+#include "platform/fonts.h"
 #include "platform/modal.h"
 #include "store/encoding.h"
 #include "store/settings.h"
@@ -68,6 +69,7 @@ QWidget* windowFor(const QString& function)
 class LoginTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
     void loginOpensTheRequestedWindow_data();
     void loginOpensTheRequestedWindow();
     void wrongPasswordKeepsTheWindowOpen_data();

@@ -1,4 +1,6 @@
 #include "app/windowset.h"
+#include "platform/fonts.h"
+#include "platform/modal.h"
 #include "store/names.h"
 #include "store/settings.h"
 #include "support/disklisting.h"
@@ -87,6 +89,7 @@ QStringList comboItems(const QComboBox* combo)
 class SystemSetTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
     void showsTheWindowAsDesigned();
     void newGradeTakesTheLowestFreeKey();
     void hundredGradesAddNothing();
@@ -105,6 +108,7 @@ private slots:
     void startTitle_data();
     void startTitle();
     void optionsWriteTheirFlagsAndLeaveTheStartScreenAlone();
+    void aRealModalRunFillsOnShowAndRefillsOnClose();
 };
 
 void SystemSetTest::showsTheWindowAsDesigned()
@@ -510,6 +514,26 @@ void SystemSetTest::optionsWriteTheirFlagsAndLeaveTheStartScreenAlone()
     QVERIFY(w->chkpass->isChecked());
     QVERIFY(!w->chkfull->isChecked());  // the state last clicked in this run
     QVERIFY(walk.boxes.boxes().isEmpty());
+}
+
+void SystemSetTest::aRealModalRunFillsOnShowAndRefillsOnClose()
+{
+    Walk walk({{1, QStringLiteral("甲")}});
+    CreateWindowSet();
+    Tfrmsystemset* w = Windows().frmsystemset;
+    QStringList shown;
+    // The one test that runs the real modal loop: add a grade from inside it, then close
+    // by the frame's close box.
+    QTimer::singleShot(0, w, [&] {
+        shown = QStringList{w->lb_grade->item(0)->text()};
+        w->txt_grade_add->setText(QStringLiteral("乙"));
+        w->btnaddClick();
+        w->close();
+    });
+    ShowModal(w);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(shown, QStringList{QStringLiteral("甲")});
+    QCOMPARE(comboItems(Windows().frmsplash->cmbgrade), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
 }
 
 QTEST_MAIN(SystemSetTest)

@@ -1,4 +1,5 @@
 #include "app/windowset.h"
+#include "platform/fonts.h"
 #include "store/names.h"
 #include "store/settings.h"
 #include "support/disklisting.h"
@@ -80,6 +81,7 @@ public:
 class TestSetTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
     void showsTheFirstGradeAndItsPapers();
     void withoutGradesEveryOperationAsksForOne();
     void addCopiesTheTemplateAndAdoptsExistingFiles();
