@@ -7,6 +7,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <unistd.h>
 
 namespace {
@@ -24,6 +29,29 @@ void writeAll(const QString& path, const QByteArray& bytes)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
+
+// Files of this process cannot grow beyond `bytes` while it lives: a full disk, for root
+// too. The kernel's signal for it is ignored so the write just fails.
+class DiskFull {
+public:
+    explicit DiskFull(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~DiskFull()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*handler_)(int) = nullptr;
+};
 
 QByteArray lesson(const QString& q, const QString& a, const QByteArray& type)
 {
@@ -60,6 +88,7 @@ private slots:
     void saveKeepsEncoding();
     void failedSaveReportsAndKeepsChange_data();
     void failedSaveReportsAndKeepsChange();
+    void savesFileWithLongestName();
     void listsPapersInNaturalOrder();
     void listPapersOfGrade();
     void installedTemplateAndSamples();
@@ -323,6 +352,7 @@ void PaperTest::failedSaveReportsAndKeepsChange_data()
     QTest::addRow("file_replaced_by_directory") << "directory";
     QTest::addRow("folder_removed") << "folder_removed";
     QTest::addRow("read_only_folder") << "read_only";
+    QTest::addRow("disk_full") << "disk_full";
 }
 
 void PaperTest::failedSaveReportsAndKeepsChange()
@@ -342,20 +372,50 @@ void PaperTest::failedSaveReportsAndKeepsChange()
         QVERIFY(QDir().mkpath(path + "/inside"));
     } else if (how == "folder_removed") {
         QVERIFY(QDir(folder).removeRecursively());
+    } else if (how == "disk_full") {
+        for (int n = 0; n < 50; ++n)
+            doc.append("1＋1＝", "2", 0);  // more than the full disk takes
     } else {
         if (geteuid() == 0)
             QSKIP("root writes into read-only folders");
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     }
-    QVERIFY(!doc.save());
+    {
+        std::optional<DiskFull> full;
+        if (how == "disk_full")
+            full.emplace(1024);
+        QVERIFY(!doc.save());
+    }
     QVERIFY2(doc.errorString().contains(path), qPrintable(doc.errorString()));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (how == "read_only")
+    if (how == "read_only" || how == "disk_full") {
         QCOMPARE(readAll(path), old);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"p.tpz"}));
+    }
     if (how == "directory")
         QVERIFY(QFileInfo(path + "/inside").isDir());
-    QCOMPARE(doc.count(), 2);  // the change stays in memory
+    QCOMPARE(doc.count(), how == "disk_full" ? 52 : 2);  // the change stays in memory
     QVERIFY(doc.isLoaded());
+}
+
+void PaperTest::savesFileWithLongestName()
+{
+    // 82 Chinese characters and ".tpz" come near the longest name the file system takes;
+    // the paper must still save again and again.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString(82, QChar(0x5377)) + ".tpz");
+    writeAll(path, kTemplate);
+    QVERIFY(QFileInfo::exists(path));
+    PaperDocument doc;
+    QVERIFY(doc.load(path));
+    for (int n = 1; n <= 2; ++n) {
+        doc.append("1＋1＝", "2", 0);
+        QVERIFY2(doc.save(), qPrintable(doc.errorString()));
+    }
+    PaperDocument again;
+    QVERIFY(again.load(path));
+    QCOMPARE(again.count(), 2);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 void PaperTest::listsPapersInNaturalOrder()

@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 QByteArray readAll(const QString& path)
 {
@@ -21,6 +26,29 @@ void writeAll(const QString& path, const QByteArray& bytes)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
+
+// Files of this process cannot grow beyond `bytes` while it lives: a full disk, for root
+// too. The kernel's signal for it is ignored so the write just fails.
+class DiskFull {
+public:
+    explicit DiskFull(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~DiskFull()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*handler_)(int) = nullptr;
+};
 
 QByteArray gb18030(const QString& text)
 {
@@ -284,6 +312,7 @@ void SettingsTest::failedWriteKeepsOldFile_data()
     QTest::addRow("folder_missing") << "folder_missing";
     QTest::addRow("directory_in_place_of_file") << "directory";
     QTest::addRow("read_only_folder") << "read_only";
+    QTest::addRow("disk_full") << "disk_full";
 }
 
 void SettingsTest::failedWriteKeepsOldFile()
@@ -296,6 +325,8 @@ void SettingsTest::failedWriteKeepsOldFile()
         path = dir.filePath("missing/Set.ini");
     } else if (how == "directory") {
         QVERIFY(QDir(dir.path()).mkpath("Set.ini/inside"));
+    } else if (how == "disk_full") {
+        writeAll(path, old);
     } else {
         if (geteuid() == 0)
             QSKIP("root writes into read-only folders");
@@ -303,20 +334,28 @@ void SettingsTest::failedWriteKeepsOldFile()
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     }
     SettingsStore store(path);
-    try {
-        store.writeText("AppSet", "AppName", "new");
-        QFAIL("the write reported success");
-    } catch (const StoreError& e) {
-        QVERIFY2(QString::fromUtf8(e.what()).contains(path), e.what());
+    QCOMPARE(store.readText("AppSet", "AppName", "d"), QFileInfo::exists(path) && how != "directory" ? "old" : "d");
+    const QString value(2000, QChar(0x65B0));  // more than the full disk takes
+    {
+        std::optional<DiskFull> full;
+        if (how == "disk_full")
+            full.emplace(1024);
+        try {
+            store.writeText("AppSet", "AppName", value);
+            QFAIL("the write reported success");
+        } catch (const StoreError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(path), e.what());
+        }
+        QVERIFY(!store.tryWriteText("AppSet", "AppName", value));
     }
-    QVERIFY(!store.tryWriteText("AppSet", "AppName", "new"));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (how == "read_only")
+    const bool hadFile = how == "read_only" || how == "disk_full";
+    if (hadFile)
         QCOMPARE(readAll(path), old);
     if (how == "directory")
         QVERIFY(QFileInfo(path + "/inside").isDir());
-    // Nothing was stored, so nothing reads back.
-    QCOMPARE(store.readText("AppSet", "AppName", "d"), how == "read_only" ? "old" : "d");
+    // Nothing was stored, so nothing new reads back.
+    QCOMPARE(store.readText("AppSet", "AppName", "d"), hadFile ? "old" : "d");
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     QVERIFY2(left.size() <= 1, qPrintable(left.join(", ")));  // no temporary file left behind
 }

@@ -1,24 +1,92 @@
 #include "store/atomicwrite.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+bool syncHandle(int handle)
+{
+#ifdef Q_OS_WIN
+    return _commit(handle) == 0;
+#else
+    return ::fsync(handle) == 0;
+#endif
+}
+
+// After the rename the folder entry itself must reach the disk, or a crash can bring
+// back the old name.
+void syncFolder(const QString& folder)
+{
+#ifndef Q_OS_WIN
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+std::filesystem::path fsPath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+} // namespace
 
 QString WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    if (QFileInfo(path).isDir())
+    QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    info = QFileInfo(target);
+    if (info.isDir())
         return QStringLiteral("该位置是一个文件夹");
-    QSaveFile file(path);
-    // Never fall back to writing the old file in place: that is what loses data.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("文件夹“%1”不存在").arg(folder);
+
+    // A short name of its own, so that even a file whose name uses up the length the file
+    // system allows has room for its temporary beside it. Its name never ends in a data
+    // file's extension, so a leftover from a crash is never taken for a paper.
+    QTemporaryFile temp(folder + QStringLiteral("/.zentaro-XXXXXX.tmp"));
+    if (!temp.open())
+        return temp.errorString();
+    // write() only fills Qt's buffer; the disk's answer comes with flush().
+    if (temp.write(bytes) != bytes.size() || !temp.flush())
+        return temp.errorString();
+    if (!syncHandle(temp.handle()))
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const QFile::Permissions permissions = info.exists()
+        ? info.permissions()
+        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    temp.setPermissions(permissions);
+
+    const QString tempName = temp.fileName();
+    temp.setAutoRemove(false);
+    temp.close();
+    std::error_code error;
+    std::filesystem::rename(fsPath(tempName), fsPath(target), error);
+    if (error) {
+        QFile::remove(tempName);
+        return QString::fromLocal8Bit(error.message().c_str());
     }
-    // commit() flushes and syncs the temporary file before renaming it.
-    if (!file.commit())
-        return file.errorString();
+    syncFolder(folder);
     return {};
 }
