@@ -89,6 +89,7 @@ void TfrmBasicSet::buildTopBar()
     btnprint->setGeometry(509, 13, 237, 37);
     btnprint->setFont(PixelFont("宋体", 16));
     btnprint->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    btnprint->setAutoDefault(false);
 
     lbltal = new QLabel(QStringLiteral("本试卷共有题目："), pnltop);
     // The counter ends at the window's right edge so a long count is never cut off.

@@ -90,6 +90,8 @@ QPushButton* ActionButton(const QString& text, QWidget* parent, int x, QStyle::S
     button->setGeometry(x, 18, 114, 48);
     button->setFont(PixelFont("宋体", 16));
     button->setIcon(parent->style()->standardIcon(icon));
+    // Enter belongs to the boxes (it saves from the question box); it never presses a button.
+    button->setAutoDefault(false);
     return button;
 }
 
