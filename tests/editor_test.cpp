@@ -495,6 +495,30 @@ void EditorTest::brokenPaperIsReported()
     e.btnokClick();
     QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("修改出错！")});
     QCOMPARE(f.paperBytes(), QByteArray("<lessons><lesson Timu="));
+
+    // A question element without its type: the questions before it are listed, the error
+    // goes to the general report, and nothing is selected.
+    f.boxes.clear();
+    f.paper(kGrade, kPaper,
+            Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0),
+                   "<lesson Timu=\"" + EncodeText(QStringLiteral("2＋2＝")).toLatin1() + "\"/>",
+                   Lesson(QStringLiteral("3＋3＝"), QStringLiteral("6"), 0)}));
+    e.cmbshijuanChange();
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("Zentaro")});
+    QCOMPARE(e.rowCount(), 1);
+    QCOMPARE(e.selectedRow(), -1);
+
+    // A row whose type is not a number: selecting it fills the question box and stops.
+    f.boxes.clear();
+    f.paper(kGrade, kPaper,
+            Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0),
+                   "<lesson Timu=\"" + EncodeText(QStringLiteral("2＋2＝")).toLatin1()
+                       + "\" Daan=\"\" Tixing=\"x\"/>"}));
+    e.cmbshijuanChange();
+    e.selectRow(1);
+    QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), QStringLiteral("2＋2＝"));
+    QCOMPARE(e.lbltal->text(), QStringLiteral("本试卷共有题目：2，当前题：2"));
+    QVERIFY(f.boxes.boxes().isEmpty());
 }
 
 void EditorTest::failedSavesAreReported()
