@@ -116,7 +116,9 @@ private slots:
     void firstUseGuide_data();
     void firstUseGuide();
     void firstUseGuideShownOnlyOnce();
-    void missingSettingsFolderIsReported();
+    void unusableSettingsAreReported_data();
+    void unusableSettingsAreReported();
+    void refillAfterEveryGradeWasDeleted();
     void background_data();
     void background();
     void helpLabelOpensLocalPage();
@@ -587,10 +589,22 @@ void SplashTest::firstUseGuideShownOnlyOnce()
     QCOMPARE(boxes.boxes().size(), 1);
 }
 
-void SplashTest::missingSettingsFolderIsReported()
+void SplashTest::unusableSettingsAreReported_data()
 {
+    QTest::addColumn<bool>("folderMissing");  // else the settings file is a folder
+    QTest::addRow("self_folder_missing") << true;
+    QTest::addRow("settings_file_is_a_folder") << false;
+}
+
+void SplashTest::unusableSettingsAreReported()
+{
+    QFETCH(bool, folderMissing);
     TempProgramFolder folder(TempProgramFolder::EmptyData);
-    QVERIFY(QDir(folder.file(QStringLiteral("Data/self"))).removeRecursively());
+    WriteTwoGrades(folder);
+    const QString self = folder.file(QStringLiteral("Data/self"));
+    QVERIFY(QDir(self).removeRecursively());
+    if (!folderMissing)
+        QVERIFY(QDir().mkpath(self + QStringLiteral("/Set.ini")));
     ScriptedMessageBoxes boxes;
     WindowSetGuard set;
     Tfrmsplash* s = set.splash();
@@ -598,7 +612,8 @@ void SplashTest::missingSettingsFolderIsReported()
     QCOMPARE(boxes.texts().first(),
              QStringLiteral("没有载入配置文件！\r\r请重新安装软件！\r\r") + SupportLine());
     QCOMPARE(boxes.boxes().first().icon, MsgIcon::Information);
-    // Goes on with nothing loaded: no title, windowed form, no grades.
+    // Goes on with nothing loaded: no title, windowed form, no grades (the grade folders
+    // on disk are not listed without the settings file).
     QVERIFY(App().settings);
     QCOMPARE(App().loaded.StartTitle, QString());
     QVERIFY(!App().loaded.FullScreenStart);
@@ -608,6 +623,34 @@ void SplashTest::missingSettingsFolderIsReported()
     s->show();
     s->btn_begin->click();
     QCOMPARE(boxes.captions().last(), QStringLiteral("测试说明！"));
+}
+
+// The system settings window refills the lists after its changes; when the last grade
+// is gone, the papers of the deleted grade must not stay listed.
+void SplashTest::refillAfterEveryGradeWasDeleted()
+{
+    TempProgramFolder folder(TempProgramFolder::EmptyData);
+    WriteTwoGrades(folder);
+    ScriptedMessageBoxes boxes;
+    WindowSetGuard set;
+    Tfrmsplash* s = set.splash();
+    s->cmbgrade->setCurrentIndex(1);
+    s->cmbgradeChange();
+    s->cmbtime->setCurrentIndex(5);
+    App().settings->deleteKey(QStringLiteral("GradeSet"), QStringLiteral("GradeName3"));
+    s->RefillGrades();
+    QCOMPARE(Items(s->cmbgrade), QStringList{kGrade1});
+    QCOMPARE(s->cmbshijuan->currentText(), QStringLiteral("第1套"));
+
+    App().settings->deleteKey(QStringLiteral("GradeSet"), QStringLiteral("GradeName1"));
+    s->RefillGrades();
+    QCOMPARE(s->cmbgrade->count(), 0);
+    QCOMPARE(s->cmbgrade->currentIndex(), -1);
+    QCOMPARE(s->cmbshijuan->count(), 0);
+    QCOMPARE(s->cmbtime->currentIndex(), 5);
+    s->show();
+    s->btn_begin->click();
+    QCOMPARE(boxes.captions(), QStringList{QStringLiteral("测试说明！")});
 }
 
 void SplashTest::background_data()
