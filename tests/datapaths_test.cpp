@@ -1,4 +1,5 @@
 #include "store/datapaths.h"
+#include "store/paper.h"
 #include "support/testdata.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@ private slots:
     void resolves_data();
     void resolves();
     void dataPathIsBelowProgramFolder();
+    void gradeAndPaperNamesAreTakenExactly();
 };
 
 void DataPathsTest::resolves_data()
@@ -49,6 +51,19 @@ void DataPathsTest::dataPathIsBelowProgramFolder()
 {
     TempProgramFolder folder(TempProgramFolder::EmptyData);
     QCOMPARE(dataPath("DATA\\SELF\\Set.ini"), folder.path() + "/Data/self/Set.ini");
+}
+
+void DataPathsTest::gradeAndPaperNamesAreTakenExactly()
+{
+    // Grades "ABC" and "abc" are two grades; when "abc" has no folder, its path must not
+    // fall on the folder of "ABC" (a delete would take the other grade's papers).
+    TempProgramFolder folder(TempProgramFolder::EmptyData);
+    QVERIFY(QDir(folder.path()).mkpath("Data/ShiJuan/ABC"));
+    folder.writeFile("Data/ShiJuan/ABC/Paper.tpz", "<r/>");
+    QCOMPARE(GradeFolder("abc"), folder.path() + "/Data/ShiJuan/abc");
+    QCOMPARE(PaperPath("ABC", "paper"), folder.path() + "/Data/ShiJuan/ABC/paper.tpz");
+    QVERIFY(ListPapers("abc").isEmpty());
+    QCOMPARE(ListPapers("ABC"), QStringList{"Paper"});
 }
 
 QTEST_GUILESS_MAIN(DataPathsTest)

@@ -20,8 +20,10 @@ class QtMediaKeySound final : public KeySound {
 public:
     bool canPlayKeySound() override
     {
+        // Ask for the codec, not the file format: the GStreamer back end plays MP3 files
+        // through its parser while leaving MP3 out of its list of file formats.
         QMediaFormat format;
-        return format.supportedFileFormats(QMediaFormat::Decode).contains(QMediaFormat::MP3);
+        return format.supportedAudioCodecs(QMediaFormat::Decode).contains(QMediaFormat::AudioCodec::MP3);
     }
 
     void play(const QString& file) override

@@ -224,14 +224,17 @@ bool PaperDocument::save()
     return true;
 }
 
-QString PaperPath(const QString& grade, const QString& paper)
-{
-    return dataPath(QStringLiteral("DATA\\ShiJuan\\") + grade + QLatin1Char('\\') + paper + kPaperExtension);
-}
-
+// Only the fixed part of the path is matched without regard to case. Grade and paper
+// names are taken exactly as stored: "abc" must never land on a folder "ABC" that
+// belongs to another grade (deleting one grade would then delete the other's papers).
 QString GradeFolder(const QString& grade)
 {
-    return dataPath(QStringLiteral("DATA\\ShiJuan\\") + grade);
+    return dataPath(QStringLiteral("DATA\\ShiJuan")) + QLatin1Char('/') + grade;
+}
+
+QString PaperPath(const QString& grade, const QString& paper)
+{
+    return GradeFolder(grade) + QLatin1Char('/') + paper + kPaperExtension;
 }
 
 QStringList ListPapers(const QString& grade)
