@@ -326,6 +326,10 @@ void PaperTest::saveKeepsEncoding_data()
     QTest::addRow("latin1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r\xE9/>")
                             << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r\xE9>");
     QTest::addRow("no_declaration") << QByteArray("<r/>") << QByteArray("<r><lesson");
+    // A character Latin-1 cannot hold must not turn into "?": the file becomes UTF-8.
+    QTest::addRow("latin1_holding_chinese")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"&#x4E2D;\xE9\"/>")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r a=\"\xE4\xB8\xAD\xC3\xA9\">");
 }
 
 void PaperTest::saveKeepsEncoding()

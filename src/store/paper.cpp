@@ -64,6 +64,20 @@ QString attributeText(const pugi::xml_attribute& attr)
 {
     return QString::fromUtf8(attr.value());
 }
+
+// Whether UTF-8 text holds a character beyond U+00FF (lead byte 0xC4 or above).
+bool beyondLatin1(const QByteArray& utf8)
+{
+    return std::any_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) >= 0xC4; });
+}
+
+void declareUtf8(pugi::xml_document& doc)
+{
+    for (pugi::xml_node node : doc.children()) {
+        if (node.type() == pugi::node_declaration && node.attribute("encoding"))
+            node.attribute("encoding").set_value("UTF-8");
+    }
+}
 } // namespace
 
 struct PaperDocument::Impl {
@@ -211,6 +225,17 @@ bool PaperDocument::save()
     if (!d->loaded) {
         d->error = QStringLiteral("试卷没有载入，无法保存");
         return false;
+    }
+    // Latin-1 has no room for Chinese (pugixml would write "?" in its place): a document
+    // that holds more than Latin-1 can carry is written as UTF-8 from now on, and its
+    // declaration says so.
+    if (d->encoding == pugi::encoding_latin1) {
+        ByteWriter utf8;
+        d->doc.save(utf8, "", kSaveFlags, pugi::encoding_utf8);
+        if (beyondLatin1(utf8.bytes)) {
+            declareUtf8(d->doc);
+            d->encoding = pugi::encoding_utf8;
+        }
     }
     ByteWriter writer;
     // The file keeps the encoding it was read in; pugixml writes CR and LF inside
