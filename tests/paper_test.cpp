@@ -330,6 +330,11 @@ void PaperTest::saveKeepsEncoding_data()
     QTest::addRow("latin1_holding_chinese")
         << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"&#x4E2D;\xE9\"/>")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r a=\"\xE4\xB8\xAD\xC3\xA9\">");
+    // Not first in the file, the declaration was not heeded: the bytes are UTF-8, and
+    // the saved declaration, now first, must say so.
+    QTest::addRow("latin1_declared_after_blank_line")
+        << QByteArray("\r\n<?xml version=\"1.0\" encoding=\"latin1\"?><r a=\"\xC3\xA9\"/>")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r a=\"\xC3\xA9\">");
 }
 
 void PaperTest::saveKeepsEncoding()

@@ -71,11 +71,37 @@ bool beyondLatin1(const QByteArray& utf8)
     return std::any_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) >= 0xC4; });
 }
 
-void declareUtf8(pugi::xml_document& doc)
+bool namesLatin1(const char* name)
+{
+    const QByteArray n = QByteArray(name).toLower();
+    return n == "iso-8859-1" || n == "latin1";
+}
+
+const char* encodingName(pugi::xml_encoding encoding)
+{
+    switch (encoding) {
+    case pugi::encoding_utf16_le:
+    case pugi::encoding_utf16_be:
+    case pugi::encoding_utf16:
+        return "UTF-16";
+    case pugi::encoding_utf32_le:
+    case pugi::encoding_utf32_be:
+    case pugi::encoding_utf32:
+        return "UTF-32";
+    default:
+        return "UTF-8";
+    }
+}
+
+// Reading goes by a declaration that names Latin-1, so it must not stand over bytes in
+// another encoding: neither after a switch to UTF-8, nor where the file was read as
+// UTF-8 because its declaration did not come first.
+void declareEncoding(pugi::xml_document& doc, pugi::xml_encoding encoding)
 {
     for (pugi::xml_node node : doc.children()) {
-        if (node.type() == pugi::node_declaration && node.attribute("encoding"))
-            node.attribute("encoding").set_value("UTF-8");
+        pugi::xml_attribute declared = node.attribute("encoding");
+        if (node.type() == pugi::node_declaration && declared && namesLatin1(declared.value()))
+            declared.set_value(encodingName(encoding));
     }
 }
 } // namespace
@@ -232,11 +258,11 @@ bool PaperDocument::save()
     if (d->encoding == pugi::encoding_latin1) {
         ByteWriter utf8;
         d->doc.save(utf8, "", kSaveFlags, pugi::encoding_utf8);
-        if (beyondLatin1(utf8.bytes)) {
-            declareUtf8(d->doc);
+        if (beyondLatin1(utf8.bytes))
             d->encoding = pugi::encoding_utf8;
-        }
     }
+    if (d->encoding != pugi::encoding_latin1)
+        declareEncoding(d->doc, d->encoding);
     ByteWriter writer;
     // The file keeps the encoding it was read in; pugixml writes CR and LF inside
     // attribute values as character references, so the stored lines survive.
