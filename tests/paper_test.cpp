@@ -1,5 +1,6 @@
 #include "store/encoding.h"
 #include "store/paper.h"
+#include "support/files.h"
 #include "support/testdata.h"
 
 #include <QDir>
@@ -12,46 +13,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <unistd.h>
-
 namespace {
 const QByteArray kTemplate = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<shijuan>\r\n</shijuan>\r\n";
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-// Files of this process cannot grow beyond `bytes` while it lives: a full disk, for root
-// too. The kernel's signal for it is ignored so the write just fails.
-class DiskFull {
-public:
-    explicit DiskFull(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~DiskFull()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, handler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*handler_)(int) = nullptr;
-};
 
 QByteArray lesson(const QString& q, const QString& a, const QByteArray& type)
 {

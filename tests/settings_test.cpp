@@ -1,5 +1,6 @@
 #include "store/encoding.h"
 #include "store/settings.h"
+#include "support/files.h"
 #include "support/testdata.h"
 
 #include <QDir>
@@ -14,42 +15,6 @@
 #include <unistd.h>
 
 namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-// Files of this process cannot grow beyond `bytes` while it lives: a full disk, for root
-// too. The kernel's signal for it is ignored so the write just fails.
-class DiskFull {
-public:
-    explicit DiskFull(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~DiskFull()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, handler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*handler_)(int) = nullptr;
-};
-
 QByteArray gb18030(const QString& text)
 {
     QStringEncoder enc("GB18030");
@@ -101,6 +66,8 @@ void SettingsTest::reads_data()
     QTest::addRow("first_of_duplicates") << QByteArray("[A]\nk=1\nk=2\n") << "A" << "k" << "1";
     QTest::addRow("lf_only") << QByteArray("[A]\nk=v") << "A" << "k" << "v";
     QTest::addRow("utf8_bom") << QByteArray("\xEF\xBB\xBF[A]\nk=一") << "A" << "k" << "一";
+    QTest::addRow("fullwidth_spaces_kept") << QByteArray("[A]\nk= \t\xE3\x80\x80\xE4\xB8\x80\xE3\x80\x80\t")
+                                           << "A" << "k" << "\u3000一\u3000";
     QTest::addRow("value_capped") << "[A]\nk=" + QByteArray(5000, 'x') << "A" << "k" << QString(2047, 'x');
 }
 
