@@ -72,9 +72,17 @@ QString decodeSettings(const QByteArray& bytes)
     return text;
 }
 
+// Blanks are the characters of code 32 or less. A full-width space is text: a title may
+// well be indented with them, and it must read back as it was written.
 QString blanksTrimmed(QStringView s)
 {
-    return s.trimmed().toString();
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && s[end - 1].unicode() <= 0x20)
+        --end;
+    return s.mid(begin, end - begin).toString();
 }
 
 // "[name]" (blanks around allowed): the section's name, or a null text for other lines.
