@@ -2,8 +2,9 @@
 # Installs what is missing, builds Zentaro with its tests and runs the whole suite
 # headless (offscreen platform: no display, sound device or printer needed).
 # Then builds the suite a second time with clang under AddressSanitizer and UBSan
-# (./build-asan) and runs it again, stopping at the first report, leaks included.
-# ZENTARO_SANITIZERS=0 skips the second pass.
+# (./build-asan) and runs it again, stopping at the first report, leaks included, and
+# replays the committed fuzzing corpora (tools/fuzz.sh --replay, in ./build-fuzz).
+# ZENTARO_SANITIZERS=0 skips both.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/install-deps.sh"
@@ -23,3 +24,5 @@ export ASAN_OPTIONS="halt_on_error=1:print_stacktrace=1:detect_leaks=1:abort_on_
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 (cd "$asan" && ctest --output-on-failure -j"$(nproc)")
+
+bash "$root/tools/fuzz.sh" --replay
