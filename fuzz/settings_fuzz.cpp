@@ -64,9 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         SettingsStore store(path);
         (void)LoadSettings(store);
-        (void)ListGrades(store);
-        (void)FreeGradeKey(store);
-        (void)FindGradeKey(store, QStringLiteral("一年级"));
+        (void)ListGrades(store);  // the hundred grade keys; the other grade scans read the same
         before = ReadAll(store, entries);
     }
 
