@@ -1,4 +1,5 @@
 #include "app/windowset.h"
+#include "drill/showntext.h"
 #include "platform/fonts.h"
 #include "platform/modal.h"
 #include "store/encoding.h"
@@ -129,6 +130,8 @@ private slots:
     void answerBoxClick();
     void gridAndPasteGoToTheFocusedBox();
     void previewShownOnlyForAPaperWithQuestions();
+    void questionTooLongToEditIsShownCutAndLocked_data();
+    void questionTooLongToEditIsShownCutAndLocked();
     void screenshot();
 };
 
@@ -632,6 +635,69 @@ void EditorTest::previewShownOnlyForAPaperWithQuestions()
     e.btnprintClick();
     QCOMPARE(shown.size(), 1);
     QVERIFY(f.boxes.boxes().isEmpty());
+}
+
+void EditorTest::questionTooLongToEditIsShownCutAndLocked_data()
+{
+    QTest::addColumn<bool>("longQuestion");
+    QTest::addColumn<bool>("longAnswer");
+    QTest::addRow("question") << true << false;
+    QTest::addRow("answer") << false << true;
+}
+
+// A pasted page of text as one question: shown cut and locked, never saved cut, and it
+// can still be deleted. Questions of a normal size load whole and unlocked again.
+void EditorTest::questionTooLongToEditIsShownCutAndLocked()
+{
+    QFETCH(bool, longQuestion);
+    QFETCH(bool, longAnswer);
+    const QString longText = QStringLiteral("12×34＋56＝").repeated(kEditableChars / 8 + 1);
+    const QString question = longQuestion ? longText : QStringLiteral("3＋4＝");
+    const QString answer = longAnswer ? longText : QStringLiteral("7");
+    EditorFixture f;
+    f.paper(kGrade, kPaper,
+            Paper({Lesson(question, answer, 0), Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0)}));
+    TfrmBasicSet& e = f.open();
+    const QByteArray before = f.paperBytes();
+
+    QCOMPARE(e.selectedRow(), 0);
+    QPlainTextEdit* cutBox = longQuestion ? e.txttimu : e.txtdaan;
+    QPlainTextEdit* wholeBox = longQuestion ? e.txtdaan : e.txttimu;
+    const QString shown = TfrmBasicSet::BoxText(cutBox);
+    QCOMPARE(shown.size(), kShownLabelChars + 1);
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QVERIFY(longText.startsWith(shown.chopped(1)));
+    QVERIFY(cutBox->isReadOnly());
+    QVERIFY(!wholeBox->isReadOnly());
+    QCOMPARE(TfrmBasicSet::BoxText(wholeBox), longQuestion ? answer : question);
+    const QString cell = e.LVmodify->model()->index(0, longQuestion ? 1 : 2).data().toString();
+    QCOMPARE(cell.size(), kShownCellChars + 1);
+
+    // Saving the cut text over the whole one is refused, also after typing in the other box.
+    TfrmBasicSet::SetBoxText(wholeBox, longQuestion ? QStringLiteral("8") : QStringLiteral("4＋4＝"));
+    e.btnokClick();
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("说明！")});
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("这道题目太长，不能在这里修改！\r\r可以删除这道题目，再重新输入。")});
+    QCOMPARE(f.paperBytes(), before);
+    e.GridCharSelectCell(0, 0);
+    e.SpeedButton2Click();
+    QCOMPARE(TfrmBasicSet::BoxText(cutBox), shown);
+
+    // The next question loads whole and can be edited.
+    e.selectRow(1);
+    QVERIFY(!e.txttimu->isReadOnly());
+    QVERIFY(!e.txtdaan->isReadOnly());
+    QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), QStringLiteral("1＋1＝"));
+
+    // Deleting the long one works; the adding mode starts unlocked.
+    e.selectRow(0);
+    f.boxes.clear();
+    f.boxes.answer({MsgAnswer::Yes});
+    e.btndeleteClick();
+    QCOMPARE(StoredQuestions(), QStringList{QStringLiteral("1＋1＝|2|0")});
+    e.btnadd->click();
+    QVERIFY(!e.txttimu->isReadOnly());
+    QVERIFY(!e.txtdaan->isReadOnly());
 }
 
 void EditorTest::screenshot()

@@ -1,5 +1,6 @@
 #include "app/windowset.h"
 #include "drill/pacer.h"
+#include "drill/showntext.h"
 #include "platform/keysound.h"
 #include "store/datapaths.h"
 #include "store/encoding.h"
@@ -141,6 +142,8 @@ private slots:
     void keysAndSounds();
     void layoutAt1366x768();
     void paperWithoutQuestions();
+    void longQuestionsAreShownCut_data();
+    void longQuestionsAreShownCut();
     void malformedQuestions_data();
     void malformedQuestions();
     void skinsStepRoundAndKeepColoursOnFailure();
@@ -488,6 +491,47 @@ void TestRoomTest::layoutAt1366x768()
     QCOMPARE(t->lbl_show->geometry(), QRect(0, 484 - 260 - 40, 1366, 260));
     t->btnshowClick();
     QCOMPARE(t->pnlshow->geometry(), QRect(183, 98, 1000, 571));
+}
+
+void TestRoomTest::longQuestionsAreShownCut_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("typed");
+    QTest::addRow("general") << 0 << QStringLiteral("7") << QStringLiteral("7");
+    QTest::addRow("fraction") << 1 << Fraction(QString(), QStringLiteral("1"), QStringLiteral("2"))
+                              << QString();
+}
+
+// A question of many pages on one line is shown and reviewed cut (laying it out whole
+// would freeze the room), while its row keeps the whole text and judging is unchanged.
+void TestRoomTest::longQuestionsAreShownCut()
+{
+    QFETCH(int, type);
+    QFETCH(QString, answer);
+    QFETCH(QString, typed);
+    Room r;
+    const QString longText = QStringLiteral("12×34＋56＝").repeated(kShownLabelChars);
+    QVERIFY(WritePaper(QStringLiteral("长题"), {{longText, answer, type}}));
+    r.start(QStringLiteral("长题"), kUntimed);
+    Tfrmtest* t = r.room();
+    const QString shown = t->lbl_show->text();
+    QCOMPARE(shown.size(), kShownLabelChars + 1);
+    QVERIFY(longText.startsWith(shown.chopped(1)));
+    QCOMPARE(r.cell(0, 1), longText);
+
+    if (type == 0) {
+        r.type(t->txtkey, typed);
+        r.enter(t->txtkey);
+    } else {
+        r.type(t->edit1, QStringLiteral("1"));
+        r.type(t->edit2, QStringLiteral("2"));
+        t->btn_nextClick();
+    }
+    QCOMPARE(r.cell(0, 4), kRight);
+    t->btnshowClick();
+    QCOMPARE(t->lbltimu->text(), shown);
+    QCOMPARE(t->lbldaan->text(), answer);
 }
 
 void TestRoomTest::paperWithoutQuestions()

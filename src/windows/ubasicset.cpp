@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/windowset.h"
 #include "drill/question_sheet.h"
+#include "drill/showntext.h"
 #include "platform/messagebox.h"
 #include "platform/print.h"
 #include "windows/ubasicset_model.h"
@@ -188,6 +189,7 @@ void TfrmBasicSet::cmbgradeChange()
     cmbshijuan->clear();
     txttimu->clear();
     txtdaan->clear();
+    unlockBoxes();
     if (cmbgrade->currentIndex() >= 0)
         cmbshijuan->addItems(ListPapers(cmbgrade->currentText()));
     if (cmbshijuan->count() == 0) {
@@ -202,6 +204,7 @@ void TfrmBasicSet::cmbgradeChange()
 void TfrmBasicSet::cmbshijuanChange()
 {
     model_->clear();
+    unlockBoxes();
     if (cmbshijuan->currentIndex() < 0) {
         lbltal->clear();
         return;
@@ -279,14 +282,15 @@ void TfrmBasicSet::LVmodifyClick()
     const QuestionItem item = model_->items().at(row);
     txttimu->clear();
     txtdaan->clear();
+    unlockBoxes();
     cmbtype->setCurrentIndex(-1);
-    SetBoxText(txttimu, item.question);
+    loadBox(txttimu, item.question);
     const std::optional<int> type = QuestionTypeIndex(item.type);
     if (!type)
         throw std::runtime_error(
             QStringLiteral("“%1”不是有效的题型。").arg(item.type).toStdString());
     cmbtype->setCurrentIndex(*type);
-    SetBoxText(txtdaan, item.answer);
+    loadBox(txtdaan, item.answer);
 
     showTypeControls(static_cast<QuestionType>(*type));
     if (*type == int(QuestionType::Fraction)) {
@@ -296,6 +300,32 @@ void TfrmBasicSet::LVmodifyClick()
         txtfac3->setText(fields.denominator);
     }
     updateCounter();
+}
+
+void TfrmBasicSet::loadBox(QPlainTextEdit* box, const QString& text)
+{
+    const bool tooLong = text.size() > kEditableChars;
+    SetBoxText(box, tooLong ? ElideLongText(text, kShownLabelChars) : text);
+    box->setReadOnly(tooLong);
+    box->setToolTip(tooLong ? QStringLiteral("内容太长（%1个字），这里只显示开头部分，不能修改").arg(text.size())
+                            : QString());
+}
+
+void TfrmBasicSet::unlockBox(QPlainTextEdit* box)
+{
+    box->setReadOnly(false);
+    box->setToolTip(QString());
+}
+
+void TfrmBasicSet::unlockBoxes()
+{
+    unlockBox(txttimu);
+    unlockBox(txtdaan);
+}
+
+bool TfrmBasicSet::cutTextShown() const
+{
+    return txttimu->isReadOnly() || txtdaan->isReadOnly();
 }
 
 void TfrmBasicSet::btnmodifyClick()

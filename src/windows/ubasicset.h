@@ -121,6 +121,12 @@ private:
     enum class Change { Add, Edit, Delete };
     bool ChangePaper(Change change);
     QPlainTextEdit* targetBox() const;
+    // Loads a stored text into an entry box; a text too long to edit is shown cut and the
+    // box is locked, so that the cut text can never be saved in place of the whole one.
+    void loadBox(QPlainTextEdit* box, const QString& text);
+    void unlockBoxes();
+    static void unlockBox(QPlainTextEdit* box);
+    bool cutTextShown() const;
 
     QButtonGroup* modeGroup_ = nullptr;
     QuestionListModel* model_ = nullptr;

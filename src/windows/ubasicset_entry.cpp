@@ -63,6 +63,7 @@ void TfrmBasicSet::clearEntryForNewQuestion()
 {
     txttimu->clear();
     txtdaan->clear();
+    unlockBoxes();
     cmbtype->setCurrentIndex(int(QuestionType::General));
     txtfac1->clear();
     txtfac2->clear();
@@ -80,7 +81,7 @@ void TfrmBasicSet::btnaddClick()
 
 void TfrmBasicSet::txtdaanClick()
 {
-    if (cmbtype->currentIndex() > int(QuestionType::General))
+    if (cmbtype->currentIndex() > int(QuestionType::General) || txtdaan->isReadOnly())
         return;
     const QString computed = ComputeAnswer(BoxText(txttimu));
     if (txtdaan->toPlainText().isEmpty() || addingMode())
@@ -121,6 +122,11 @@ bool TfrmBasicSet::runAnswerCheck()
 
 void TfrmBasicSet::btnokClick()
 {
+    if (cutTextShown()) {
+        ShowInfo(this, kCaptionNote,
+                 QStringLiteral("这道题目太长，不能在这里修改！\r\r可以删除这道题目，再重新输入。"));
+        return;
+    }
     const SaveRequest request = saveRequest();
     if (const auto refusal = CheckSave(request)) {
         ShowInfo(this, refusal->caption, refusal->text);
@@ -263,6 +269,8 @@ void TfrmBasicSet::GridCharSelectCell(int row, int column)
     if (!cell)
         return;
     QPlainTextEdit* box = targetBox();
+    if (box->isReadOnly())
+        return;
     // The square cell puts the sign itself into the box; the clipboard is left alone.
     box->insertPlainText(cell->text() == kSquareCell ? kSquareSign : cell->text());
     box->setFocus();
@@ -271,6 +279,8 @@ void TfrmBasicSet::GridCharSelectCell(int row, int column)
 void TfrmBasicSet::SpeedButton2Click()
 {
     QPlainTextEdit* box = targetBox();
+    if (box->isReadOnly())
+        return;
     box->insertPlainText(kFractionBar);
     box->setFocus();
 }
@@ -278,6 +288,7 @@ void TfrmBasicSet::SpeedButton2Click()
 void TfrmBasicSet::btnsetClick()
 {
     txttimu->clear();
+    unlockBox(txttimu);  // the pasted text is whole
     txttimu->insertPlainText(QApplication::clipboard()->text());
     txttimu->setFocus();
 }
@@ -285,6 +296,7 @@ void TfrmBasicSet::btnsetClick()
 void TfrmBasicSet::CnSpeedButton1Click()
 {
     txtdaan->clear();
+    unlockBox(txtdaan);  // the pasted text is whole
     txtdaan->insertPlainText(QApplication::clipboard()->text());
     txtdaan->setFocus();
 }

@@ -1,11 +1,13 @@
 #include "windows/ubasicset_model.h"
 
+#include "drill/showntext.h"
+
 namespace {
 
 // A cell shows one line; the lines of a fraction stand side by side.
 QString OneLine(const QString& text)
 {
-    QString shown = text;
+    QString shown = ElideLongText(text, kShownCellChars);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
     shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -46,7 +48,7 @@ QVariant QuestionListModel::data(const QModelIndex& index, int role) const
         }
     }
     if (role == Qt::ToolTipRole && index.column() == QuestionColumn)
-        return item.question;
+        return ElideLongText(item.question, kShownHintChars);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/windowset.h"
+#include "drill/showntext.h"
 #include "platform/keysound.h"
 #include "platform/messagebox.h"
 #include "store/datapaths.h"
@@ -247,7 +248,7 @@ void Tfrmtest::presentQuestion()
         throw NoQuestion();
     const QuestionRow& row = course_.currentRow();
     lblstate->setText(CounterText(course_.current(), int(course_.rows().size())));
-    lbl_show->setText(row.question);
+    lbl_show->setText(ElideLongText(row.question, kShownLabelChars));
     startClock();
     if (course_.currentType() == kFractionType)
         presentFraction(row.answer);

@@ -1,5 +1,7 @@
 // The review of a finished test: the question list beside the details of its selected row.
 #include "windows/utest.h"
+
+#include "drill/showntext.h"
 #include "windows/utest_look.h"
 
 #include <QFrame>
@@ -56,7 +58,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QString displayText(const QVariant& value, const QLocale& locale) const override
     {
-        QString text = QStyledItemDelegate::displayText(value, locale);
+        QString text = ElideLongText(QStyledItemDelegate::displayText(value, locale), kShownCellChars);
         text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         text.replace(QLatin1Char('\r'), QLatin1Char(' '));
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -170,15 +172,15 @@ void Tfrmtest::showDetails()
     if (index < 0 || index >= course_.rows().size())
         return;
     const QuestionRow& row = course_.rows().at(index);
-    lbltimu->setText(row.question);
-    lbldaan->setText(row.answer);
+    lbltimu->setText(ElideLongText(row.question, kShownLabelChars));
+    lbldaan->setText(ElideLongText(row.answer, kShownLabelChars));
     const bool fraction = ParseQuestionType(row.type) == kFractionType;
-    if (row.mark == kMarkRight)
-        lblmykey->setText(row.answer);  // a right answer is shown in its correct form
+    if (row.mark == kMarkRight)  // a right answer is shown in its correct form
+        lblmykey->setText(ElideLongText(row.answer, kShownLabelChars));
     else if (fraction)
         lblmykey->setText(QStringLiteral("分数答案错误"));
     else
-        lblmykey->setText(row.typed);
+        lblmykey->setText(ElideLongText(row.typed, kShownLabelChars));
     // A drawn fraction keeps its columns only when left-aligned.
     lbltimu->setAlignment(fraction ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
 }
