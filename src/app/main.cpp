@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/firstpaint.h"
 #include "app/windowset.h"
 #include "platform/fonts.h"
 #include "platform/keysound.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
 
     setKeySound(&MediaKeySound());
     CreateWindowSet();
+    StampFirstPaint(Windows().frmsplash);
     Windows().frmsplash->show();
     const int rc = app.exec();
     DestroyWindowSet();
