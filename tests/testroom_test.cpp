@@ -655,11 +655,27 @@ void TestRoomTest::soundCheckWarnsOnceWhenMp3CannotPlay()
     {
         TempProgramFolder folder;
         CreateWindowSet();
-        QCOMPARE(boxes.boxes().size(), 1);
-        QCOMPARE(boxes.boxes().first().caption, QString());
-        QCOMPARE(boxes.boxes().first().text, QStringLiteral("播放声音的库文件版本不合适!"));
-        QCOMPARE(boxes.boxes().first().icon, MsgIcon::Error);
+        // The first-use guide of the copied data folder may come too; only the sound
+        // check's boxes count here.
+        const auto soundBoxes = [&boxes] {
+            QList<ScriptedMessageBoxes::Box> found;
+            for (const ScriptedMessageBoxes::Box& box : boxes.boxes()) {
+                if (box.text == QStringLiteral("播放声音的库文件版本不合适!"))
+                    found << box;
+            }
+            return found;
+        };
+        // Not over an empty screen: the check waits until the start screen is painted.
+        QVERIFY(boxes.boxes().isEmpty());
+        Windows().frmsplash->show();
+        QTRY_COMPARE(soundBoxes().size(), 1);
+        QCOMPARE(soundBoxes().first().caption, QString());
+        QCOMPARE(soundBoxes().first().icon, MsgIcon::Error);
         QVERIFY(Windows().frmtest);  // the program goes on
+        Windows().frmsplash->hide();
+        Windows().frmsplash->show();
+        QTest::qWait(50);
+        QCOMPARE(soundBoxes().size(), 1);  // once
         DestroyWindowSet();
     }
     setKeySound(nullptr);

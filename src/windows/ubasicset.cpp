@@ -89,7 +89,6 @@ void TfrmBasicSet::buildTopBar()
     btnprint = new QPushButton(QStringLiteral("预览试卷（也可打印）"), pnltop);
     btnprint->setGeometry(509, 13, 237, 37);
     btnprint->setFont(PixelFont("宋体", 16));
-    btnprint->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     btnprint->setAutoDefault(false);
 
     lbltal = new QLabel(QStringLiteral("本试卷共有题目："), pnltop);
@@ -172,6 +171,7 @@ void TfrmBasicSet::resizeEvent(QResizeEvent* event)
 
 void TfrmBasicSet::FormShow()
 {
+    loadIcons();
     if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
         move((s.width() - width()) / 2, (s.height() - height()) / 2);

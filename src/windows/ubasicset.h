@@ -112,6 +112,7 @@ private:
     void buildEntryArea();
     void buildFractionPanel();
     void buildCharGrid();
+    void loadIcons();
     void showTypeControls(QuestionType type);
     void updateCounter();
     void clearEntryForNewQuestion();
@@ -131,4 +132,5 @@ private:
     QButtonGroup* modeGroup_ = nullptr;
     QuestionListModel* model_ = nullptr;
     bool loadingRow_ = false;
+    bool iconsLoaded_ = false;
 };

@@ -84,12 +84,12 @@ QLineEdit* FractionField(QWidget* parent, QRect geometry, Qt::Alignment alignmen
     return field;
 }
 
-QPushButton* ActionButton(const QString& text, QWidget* parent, int x, QStyle::StandardPixmap icon)
+// Its icon comes with the editor's first show (loadIcons).
+QPushButton* ActionButton(const QString& text, QWidget* parent, int x)
 {
     auto* button = new QPushButton(text, parent);
     button->setGeometry(x, 18, 114, 48);
     button->setFont(PixelFont("宋体", 16));
-    button->setIcon(parent->style()->standardIcon(icon));
     // Enter belongs to the boxes (it saves from the question box); it never presses a button.
     button->setAutoDefault(false);
     return button;
@@ -104,10 +104,10 @@ void TfrmBasicSet::buildEntryArea()
     pnlentry->setGeometry(kEntryLeft, kEntryTop, kEntryWidth, kEntryHeight);
     pnlentry->setStyleSheet(QStringLiteral("#pnlentry { background-color: #CCECE9; }"));
 
-    btnmodify = ActionButton(QStringLiteral(" 修  改"), pnlentry, 52, QStyle::SP_FileDialogDetailedView);
-    btnadd = ActionButton(QStringLiteral(" 添    加"), pnlentry, 177, QStyle::SP_FileDialogNewFolder);
-    btnok = ActionButton(QStringLiteral(" 保  存"), pnlentry, 307, QStyle::SP_DialogSaveButton);
-    btndelete = ActionButton(QStringLiteral(" 删  除"), pnlentry, 432, QStyle::SP_TrashIcon);
+    btnmodify = ActionButton(QStringLiteral(" 修  改"), pnlentry, 52);
+    btnadd = ActionButton(QStringLiteral(" 添    加"), pnlentry, 177);
+    btnok = ActionButton(QStringLiteral(" 保  存"), pnlentry, 307);
+    btndelete = ActionButton(QStringLiteral(" 删  除"), pnlentry, 432);
     btnmodify->setCheckable(true);
     btnadd->setCheckable(true);
     modeGroup_ = new QButtonGroup(this);
@@ -254,6 +254,21 @@ void TfrmBasicSet::FormResize()
 {
     if (pnlfenshu && GridChar)
         pnlfenshu->move(pnlfenshu->x(), GridChar->y());
+}
+
+// Looking up standard icons reads the desktop's icon theme, tens of milliseconds that the
+// start of the program would otherwise spend on a hidden window.
+void TfrmBasicSet::loadIcons()
+{
+    if (iconsLoaded_)
+        return;
+    iconsLoaded_ = true;
+    const std::pair<QAbstractButton*, QStyle::StandardPixmap> icons[] = {
+        {btnprint, QStyle::SP_FileDialogContentsView}, {btnmodify, QStyle::SP_FileDialogDetailedView},
+        {btnadd, QStyle::SP_FileDialogNewFolder},      {btnok, QStyle::SP_DialogSaveButton},
+        {btndelete, QStyle::SP_TrashIcon}};
+    for (const auto& [button, icon] : icons)
+        button->setIcon(style()->standardIcon(icon));
 }
 
 bool TfrmBasicSet::eventFilter(QObject* watched, QEvent* event)

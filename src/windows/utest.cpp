@@ -1,6 +1,7 @@
 #include "windows/utest.h"
 
 #include "app/application.h"
+#include "app/firstpaint.h"
 #include "app/windowset.h"
 #include "drill/showntext.h"
 #include "platform/keysound.h"
@@ -66,6 +67,16 @@ Tfrmtest::Tfrmtest(QWidget* parent)
     tim_All->setTimerType(Qt::PreciseTimer);
     connect(tim_All, &QTimer::timeout, this, &Tfrmtest::tim_AllTimer);
 
+    // Asking for the MP3 decoder starts the whole media back end (about a tenth of a
+    // second): the start screen is painted first, then the check runs.
+    if (Tfrmsplash* splash = Windows().frmsplash)
+        AfterFirstPaint(splash, this, [this] { CheckKeySound(); });
+    else
+        CheckKeySound();
+}
+
+void Tfrmtest::CheckKeySound()
+{
     // The key sound needs an MP3 decoder; without one the program goes on silently.
     if (!keySound().canPlayKeySound())
         ShowError(nullptr, QString(), QStringLiteral("播放声音的库文件版本不合适!"));

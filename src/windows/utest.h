@@ -74,6 +74,8 @@ public:
     void btnshowClick();
     void lblcloseClick();
     void PlayKeySound();
+    // Warns when the key sound cannot be played (run once the start screen is painted).
+    void CheckKeySound();
 
 protected:
     void setVisible(bool visible) override;

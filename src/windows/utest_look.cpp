@@ -258,6 +258,9 @@ void Tfrmtest::applyScheme(int index)
 // A missing picture leaves the plain window colour: the test itself never depends on it.
 void Tfrmtest::loadBackgroundPicture()
 {
+    // Decoded at the size shown, once the window is shown (FormShow applies a picture).
+    if (!isVisible())
+        return;
     imgbg->setPixmap(LoadPicture(BackgroundPicturePath(backgroundIndex_), size()));
     imgbg->lower();
 }
