@@ -8,8 +8,10 @@
 # RelWithDebInfo). Each program is started RUNS times, alternating, after one warm-up
 # start each that is not counted. Time: from just before the program is executed until
 # its window has been painted for the first time (the program prints a stamp then when
-# ZENTARO_STARTUP_STAMP is set). Memory: the resident-set high-water mark (VmHWM) read
-# as soon as that stamp is out. Medians are printed, with Zentaro's ratio to the window.
+# ZENTARO_STARTUP_STAMP is set). Memory: the resident-set high-water mark (VmHWM) at that
+# moment, which the stamp carries, and once more one second later, when the work that
+# waits for the first paint (Zentaro's key-sound check) is done. Medians are printed,
+# with Zentaro's ratios to the window.
 #
 # Zentaro runs from a temporary copy of the program beside a copy of the build's data
 # folder whose Set.ini has FirstGuid=2, so that the first-use guide box stays away.
@@ -58,7 +60,7 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
 export ZENTARO_STARTUP_STAMP=1
 
-# One start: prints "<milliseconds to first paint> <VmHWM in kB>".
+# One start: prints "<milliseconds to first paint> <VmHWM at it, kB> <VmHWM 1 s later, kB>".
 start_once() {
   local exe="$1" log="$work/run.log" start_file="$work/run.start"
   : >"$log"
@@ -77,14 +79,16 @@ start_once() {
     sleep 0.005
     waited=$((waited + 1))
   done
-  local hwm
-  hwm="$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")"
+  sleep 1
+  local later
+  later="$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
-  local painted
+  local painted hwm
   painted="$(awk '/^painted / {print $2; exit}' "$log")"
-  awk -v a="$(cat "$start_file")" -v b="$painted" -v m="$hwm" \
-    'BEGIN { printf "%.1f %d\n", (b - a) * 1000, m }'
+  hwm="$(awk '/^painted / {print $3; exit}' "$log")"
+  awk -v a="$(cat "$start_file")" -v b="$painted" -v m="$hwm" -v l="$later" \
+    'BEGIN { printf "%.1f %d %d\n", (b - a) * 1000, m, l }'
 }
 
 median() {
@@ -102,13 +106,17 @@ done
 
 z_ms="$(cut -d' ' -f1 "$work/zentaro.txt" | median)"
 z_kb="$(cut -d' ' -f2 "$work/zentaro.txt" | median)"
+z_later="$(cut -d' ' -f3 "$work/zentaro.txt" | median)"
 m_ms="$(cut -d' ' -f1 "$work/minimal.txt" | median)"
 m_kb="$(cut -d' ' -f2 "$work/minimal.txt" | median)"
+m_later="$(cut -d' ' -f3 "$work/minimal.txt" | median)"
 echo "runs: $runs each (display $DISPLAY)"
 echo "zentaro times (ms):        $(cut -d' ' -f1 "$work/zentaro.txt" | tr '\n' ' ')"
 echo "minimal_window times (ms): $(cut -d' ' -f1 "$work/minimal.txt" | tr '\n' ' ')"
 printf 'start-up to first paint, median: zentaro %.1f ms, minimal_window %.1f ms, ratio %.2f\n' \
   "$z_ms" "$m_ms" "$(awk -v a="$z_ms" -v b="$m_ms" 'BEGIN { print a / b }')"
-printf 'peak memory (VmHWM), median:     zentaro %.1f MB, minimal_window %.1f MB, ratio %.2f\n' \
-  "$(awk -v a="$z_kb" 'BEGIN { print a / 1024 }')" "$(awk -v a="$m_kb" 'BEGIN { print a / 1024 }')" \
-  "$(awk -v a="$z_kb" -v b="$m_kb" 'BEGIN { print a / b }')"
+mb_ratio() {
+  awk -v a="$1" -v b="$2" 'BEGIN { printf "zentaro %.1f MB, minimal_window %.1f MB, ratio %.2f", a / 1024, b / 1024, a / b }'
+}
+echo "peak memory (VmHWM) at first paint, median: $(mb_ratio "$z_kb" "$m_kb")"
+echo "peak memory (VmHWM) 1 s later, median:      $(mb_ratio "$z_later" "$m_later")"

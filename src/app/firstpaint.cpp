@@ -1,6 +1,7 @@
 #include "app/firstpaint.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -36,12 +37,27 @@ private:
     std::function<void()> then_;
 };
 
-// Wall-clock time, which the timing script can read as well (bash's EPOCHREALTIME).
+// The process's resident-set high-water mark in kB (Linux), 0 where unknown.
+long PeakResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// Wall-clock time, which the timing script can read as well (bash's EPOCHREALTIME), and
+// the peak memory so far: work queued behind the first paint must not count.
 void PrintStamp()
 {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    std::fprintf(stderr, "painted %lld.%06ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
+    std::fprintf(stderr, "painted %lld.%06ld %ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000,
+                 PeakResidentKb());
     std::fflush(stderr);
 }
 

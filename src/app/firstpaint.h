@@ -10,6 +10,7 @@ class QWidget;
 void AfterFirstPaint(QWidget* window, QObject* context, std::function<void()> then);
 
 // For timing the start-up from outside (tools/startup_time.sh): when the environment
-// holds ZENTARO_STARTUP_STAMP, one line "painted <seconds since the epoch, microseconds>"
-// goes to standard error after the window's first paint. Without it nothing happens.
+// holds ZENTARO_STARTUP_STAMP, one line "painted <seconds since the epoch, microseconds>
+// <peak resident memory so far, kB>" goes to standard error after the window's first
+// paint. Without it nothing happens.
 void StampFirstPaint(QWidget* window);
