@@ -51,11 +51,19 @@ TfrmBasicSet::TfrmBasicSet(QWidget* parent)
     setFixedSize(kClientWidth, kClientHeight);
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("TfrmBasicSet { background-color: #408080; }"));
+}
 
+// The controls are made at the first show: the editor is created hidden at start-up, and
+// its fonts, list and sign grid would hold up the start screen for nothing.
+void TfrmBasicSet::buildControls()
+{
+    if (pnltop)
+        return;
     buildTopBar();
     buildList();
     buildEntryArea();
     FormResize();
+    loadIcons();
 }
 
 TfrmBasicSet::~TfrmBasicSet() = default;
@@ -171,7 +179,7 @@ void TfrmBasicSet::resizeEvent(QResizeEvent* event)
 
 void TfrmBasicSet::FormShow()
 {
-    loadIcons();
+    buildControls();
     if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
         move((s.width() - width()) / 2, (s.height() - height()) / 2);
@@ -242,18 +250,20 @@ void TfrmBasicSet::selectRow(int row)
 
 int TfrmBasicSet::selectedRow() const
 {
+    if (!LVmodify)
+        return -1;
     const QModelIndexList selected = LVmodify->selectionModel()->selectedRows();
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 int TfrmBasicSet::rowCount() const
 {
-    return model_->rowCount();
+    return model_ ? model_->rowCount() : 0;
 }
 
 QList<QuestionItem> TfrmBasicSet::rows() const
 {
-    return model_->items();
+    return model_ ? model_->items() : QList<QuestionItem>();
 }
 
 void TfrmBasicSet::updateCounter()

@@ -68,7 +68,8 @@ public:
 
     PaperDocument xmldoc;
 
-    // Handlers (public so the start screen and the tests can run them).
+    // Handlers (public so the start screen and the tests can run them). The controls
+    // above exist from the first FormShow (run by every show) on.
     void FormShow();
     void cmbgradeChange();
     void cmbshijuanChange();
@@ -107,6 +108,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildControls();
     void buildTopBar();
     void buildList();
     void buildEntryArea();
@@ -132,5 +134,4 @@ private:
     QButtonGroup* modeGroup_ = nullptr;
     QuestionListModel* model_ = nullptr;
     bool loadingRow_ = false;
-    bool iconsLoaded_ = false;
 };

@@ -256,13 +256,9 @@ void TfrmBasicSet::FormResize()
         pnlfenshu->move(pnlfenshu->x(), GridChar->y());
 }
 
-// Looking up standard icons reads the desktop's icon theme, tens of milliseconds that the
-// start of the program would otherwise spend on a hidden window.
+// Standard icons come from the desktop's icon theme, whose lookup is slow.
 void TfrmBasicSet::loadIcons()
 {
-    if (iconsLoaded_)
-        return;
-    iconsLoaded_ = true;
     const std::pair<QAbstractButton*, QStyle::StandardPixmap> icons[] = {
         {btnprint, QStyle::SP_FileDialogContentsView}, {btnmodify, QStyle::SP_FileDialogDetailedView},
         {btnadd, QStyle::SP_FileDialogNewFolder},      {btnok, QStyle::SP_DialogSaveButton},
@@ -277,7 +273,7 @@ bool TfrmBasicSet::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat())
             txttimuKeyUp(key->key());
-    } else if (watched == txtdaan->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    } else if (txtdaan && watched == txtdaan->viewport() && event->type() == QEvent::MouseButtonRelease) {
         txtdaanClick();
     }
     return QDialog::eventFilter(watched, event);
