@@ -202,9 +202,16 @@ void Tfrmtest::loadQuestions()
     const PaperListing listing = splash->xmldoc.listQuestions();
     for (const QuestionItem& item : listing.items)
         course_.addQuestion(item);
-    LVmodify->setRowCount(int(course_.rows().size()));
-    for (int i = 0; i < course_.rows().size(); ++i)
-        writeRow(i);
+    {
+        // One batch for a paper of many thousands of questions: the list's own change
+        // signals and repaints wait until it is filled.
+        const QSignalBlocker block(LVmodify);
+        LVmodify->setUpdatesEnabled(false);
+        LVmodify->setRowCount(int(course_.rows().size()));
+        for (int i = 0; i < course_.rows().size(); ++i)
+            writeRow(i);
+        LVmodify->setUpdatesEnabled(true);
+    }
     if (!listing.complete) {
         ShowInfo(this, kNotice, LoadFailureText());
         btn_next->setEnabled(false);
@@ -216,12 +223,10 @@ void Tfrmtest::writeRow(int index)
     const QuestionRow& row = course_.rows().at(index);
     const QString cells[] = {row.number, row.question, row.answer, row.typed, row.mark, row.type};
     for (int column = 0; column < 6; ++column) {
-        QTableWidgetItem* item = LVmodify->item(index, column);
-        if (!item) {
-            item = new QTableWidgetItem;
-            LVmodify->setItem(index, column, item);
-        }
-        item->setText(cells[column]);
+        if (QTableWidgetItem* item = LVmodify->item(index, column))
+            item->setText(cells[column]);
+        else
+            LVmodify->setItem(index, column, new QTableWidgetItem(cells[column]));
     }
 }
 
