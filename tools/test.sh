@@ -7,6 +7,8 @@
 # ZENTARO_SANITIZERS=0 skips both.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# Let ccache share results between checkouts in different folders (CI clones afresh).
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 bash "$root/tools/install-deps.sh"
 bash "$root/tools/build.sh"
 build="${ZENTARO_BUILD_DIR:-$root/build}"
