@@ -33,8 +33,8 @@ blobs() {
   local blur="$1" file="$2"
   shift 2
   local draws=()
-  for spec in "$@"; do
-    read -r cx cy r colour <<<"$spec"
+  for item in "$@"; do
+    read -r cx cy r colour <<<"$item"
     draws+=(-fill "$colour" -draw "circle $cx,$cy $((cx + r)),$cy")
   done
   convert -size ${W}x${H} xc:none "${draws[@]}" -blur 0x"$blur" "$file"
@@ -45,8 +45,8 @@ waves() {
   local blur="$1" file="$2"
   shift 2
   local draws=()
-  for spec in "$@"; do
-    read -r base amp period phase colour <<<"$spec"
+  for item in "$@"; do
+    read -r base amp period phase colour <<<"$item"
     draws+=(-fill "$colour" -draw "polygon $(wave_points "$base" "$amp" "$period" "$phase")")
   done
   convert -size ${W}x${H} xc:none "${draws[@]}" -blur 0x"$blur" "$file"
@@ -58,8 +58,8 @@ clouds() {
   local blur="$1" opacity="$2" file="$3"
   shift 3
   local draws=()
-  for spec in "$@"; do
-    read -r x y r <<<"$spec"
+  for item in "$@"; do
+    read -r x y r <<<"$item"
     local big=$((r * 13 / 10)) small=$((r * 9 / 10))
     draws+=(-draw "circle $x,$y $((x + r)),$y"
       -draw "circle $((x + r * 11 / 10)),$((y - r / 2)) $((x + r * 11 / 10 + big)),$((y - r / 2))"
