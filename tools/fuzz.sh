@@ -32,6 +32,7 @@ export ASAN_OPTIONS="halt_on_error=1:print_stacktrace=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 status=0
+failed=0
 for name in "${targets[@]}"; do
   exe="$build/fuzz/${name}_fuzz"
   corpus="$root/fuzz/corpus/$name"
@@ -40,7 +41,7 @@ for name in "${targets[@]}"; do
   if [ "$mode" = "--replay" ]; then
     echo "== $name: replaying $(ls "$corpus" | wc -l) inputs"
     nice -n 19 "$exe" -runs=0 "$corpus" 2>"$build/$name.replay.log" || {
-      status=1; tail -n 40 "$build/$name.replay.log"; echo "== $name FAILED"; }
+      status=1; failed=$((failed + 1)); tail -n 40 "$build/$name.replay.log"; echo "== $name FAILED"; }
   else
     work="$build/work/$name"
     crashes="$build/crashes/$name"
@@ -53,4 +54,7 @@ for name in "${targets[@]}"; do
     grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' "$build/$name.fuzz.log" || true
   fi
 done
+if [ "$mode" = "--replay" ]; then
+  echo "fuzz-replay: $((${#targets[@]} - failed)) passed, $failed failed"
+fi
 exit $status
