@@ -29,6 +29,33 @@ private slots:
     void questionType();
 };
 
+// Fraction rows: the stored answer, the three boxes as typed, and what judging records.
+void AddFractionColumns()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("numerator");
+    QTest::addColumn<QString>("denominator");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("mark");
+}
+
+void CheckFractionRow()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, whole);
+    QFETCH(QString, numerator);
+    QFETCH(QString, denominator);
+    AnswerBoxes boxes;
+    boxes.whole = whole;
+    boxes.numerator = numerator;
+    boxes.denominator = denominator;
+    boxes.key = QStringLiteral("ignored");  // the answer box plays no part for fractions
+    const Judgement j = JudgeAnswer(answer, kFractionType, boxes);
+    QTEST(j.typed, "typed");
+    QTEST(j.mark, "mark");
+}
+
 void JudgeTest::generalQuestions_data()
 {
     QTest::addColumn<QString>("answer");
@@ -68,12 +95,7 @@ void JudgeTest::generalQuestions()
 
 void JudgeTest::drawnFractions_data()
 {
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<QString>("whole");
-    QTest::addColumn<QString>("numerator");
-    QTest::addColumn<QString>("denominator");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("mark");
+    AddFractionColumns();
 
     const QString a = kThreeQuarters;
     QTest::addRow("exact") << a << "" << "3" << "4" << a << R;
@@ -109,28 +131,12 @@ void JudgeTest::drawnFractions_data()
 
 void JudgeTest::drawnFractions()
 {
-    QFETCH(QString, answer);
-    AnswerBoxes boxes;
-    QFETCH(QString, whole);
-    QFETCH(QString, numerator);
-    QFETCH(QString, denominator);
-    boxes.whole = whole;
-    boxes.numerator = numerator;
-    boxes.denominator = denominator;
-    boxes.key = QStringLiteral("ignored");
-    const Judgement j = JudgeAnswer(answer, kFractionType, boxes);
-    QTEST(j.typed, "typed");
-    QTEST(j.mark, "mark");
+    CheckFractionRow();
 }
 
 void JudgeTest::singleNumberFractions_data()
 {
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<QString>("whole");
-    QTest::addColumn<QString>("numerator");
-    QTest::addColumn<QString>("denominator");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("mark");
+    AddFractionColumns();
 
     QTest::addRow("numerator_alone") << "2" << "" << "2" << "" << "2" << R;
     QTest::addRow("denominator_alone") << "2" << "" << "" << "2" << "2" << R;
@@ -153,17 +159,7 @@ void JudgeTest::singleNumberFractions_data()
 
 void JudgeTest::singleNumberFractions()
 {
-    QFETCH(QString, answer);
-    QFETCH(QString, whole);
-    QFETCH(QString, numerator);
-    QFETCH(QString, denominator);
-    AnswerBoxes boxes;
-    boxes.whole = whole;
-    boxes.numerator = numerator;
-    boxes.denominator = denominator;
-    const Judgement j = JudgeAnswer(answer, kFractionType, boxes);
-    QTEST(j.typed, "typed");
-    QTEST(j.mark, "mark");
+    CheckFractionRow();
 }
 
 void JudgeTest::fractionLayout_data()
