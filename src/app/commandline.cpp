@@ -135,6 +135,7 @@ CommandLine::Next CommandLine::parse(const QStringList& arguments)
         return Next::Exit;
     };
     const auto usageError = [&](const QString& text) {
+        options_ = {};
         error_ = text;
         return exitWith(Output::Error, kUsageError);
     };
