@@ -17,6 +17,7 @@ set(ZENTARO_PACKAGE_MAINTAINER "The Zentaro developers <zentaro@example.org>"
     CACHE STRING "Maintainer field of the Debian package")
 set(_pkg_src ${CMAKE_SOURCE_DIR}/packaging)
 set(_pkg_gen ${CMAKE_BINARY_DIR}/packaging)
+set(_docdir ${CMAKE_INSTALL_DATADIR}/doc/zentaro)  # named after the package, not the project
 
 # The changelog's newest entry must carry the version being packaged.
 file(STRINGS ${_pkg_src}/changelog _changelog_head LIMIT_COUNT 1)
@@ -37,7 +38,7 @@ install(FILES ${_pkg_src}/${ZENTARO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INS
         PERMISSIONS ${_file_perms})
 install(FILES ${_pkg_src}/zentaro.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         PERMISSIONS ${_file_perms})
-install(FILES ${_pkg_src}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} PERMISSIONS ${_file_perms})
+install(FILES ${_pkg_src}/copyright DESTINATION ${_docdir} PERMISSIONS ${_file_perms})
 
 # Made in the build: the icon at the usual sizes, the compressed manual page and changelog
 # (gzip -n leaves the time stamp out, so the package comes out the same every time).
@@ -69,7 +70,7 @@ foreach(pair "zentaro.1:zentaro.1.gz" "changelog:changelog.gz")
 endforeach()
 add_custom_target(zentaro_package_files ALL DEPENDS ${_generated})
 install(FILES ${_pkg_gen}/zentaro.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 PERMISSIONS ${_file_perms})
-install(FILES ${_pkg_gen}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR} PERMISSIONS ${_file_perms})
+install(FILES ${_pkg_gen}/changelog.gz DESTINATION ${_docdir} PERMISSIONS ${_file_perms})
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)
@@ -78,8 +79,15 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Zentaro developers")
 set(CPACK_PACKAGE_CONTACT "${ZENTARO_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mental arithmetic drills for primary school pupils")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Zentaro is a desktop drill program for primary-school mental arithmetic with a Chinese user interface. Teachers and parents keep grades and test papers; a pupil picks a grade, a paper and a time limit, answers one question at a time, is judged at once, and sees a summary and a review.\n\nEach user keeps their papers in a data folder of their own, made at the first start with sample papers. A data folder copied from another computer can be used as it is or imported.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Zentaro is a desktop drill program for primary-school mental arithmetic\n"
+  "with a Chinese user interface. Teachers and parents keep grades and test\n"
+  "papers; a pupil picks a grade, a paper and a time limit, answers one\n"
+  "question at a time, is judged at once, and sees a summary and a review.\n"
+  "\n"
+  "Each user keeps their papers in a data folder of their own, made at the\n"
+  "first start with sample papers. A data folder copied from another\n"
+  "computer can be used as it is or imported.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${_dir_perms})
