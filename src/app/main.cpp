@@ -10,7 +10,7 @@
 
 int main(int argc, char* argv[])
 {
-    CommandLine commandLine;
+    CommandLine commandLine;  // subcommands are added to it here, before it is read
     // --help, --version and subcommands need no display: settled before the window system.
     const CommandLine::Next next = commandLine.parse(ArgumentsOf(argc, argv));
     if (next != CommandLine::Next::StartProgram) {
