@@ -280,6 +280,16 @@ void DataFolderTest::failedCopyLeavesNoHalfFolder()
     QVERIFY2(retry.ok(), qPrintable(retry.error));
     QVERIFY(retry.made);
     QCOMPARE(readAll(retry.folder + "/bg.jpg").size(), 64 * 1024);
+
+    // The same for an empty folder given with --data: it is left empty again.
+    s.build({"usb_empty"});
+    {
+        DiskFull full(16 * 1024);
+        const DataFolderChoice choice = ChooseDataFolder(s.request("usb"));
+        QVERIFY(!choice.ok());
+        QVERIFY2(choice.error.contains(s.path("usb")), qPrintable(choice.error));
+    }
+    QCOMPARE(s.entries("usb"), QStringList{});
 }
 
 void DataFolderTest::linksAndPipesAreNotCopied()

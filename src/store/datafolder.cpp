@@ -110,6 +110,18 @@ StagedCopy StageCopy(const QString& from, const QString& to)
     return staged;
 }
 
+void EmptyTheFolder(const QString& folder)
+{
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
 bool SameOrInside(const QString& inner, const QString& outer)
 {
     const QString a = QFileInfo(inner).canonicalFilePath();
@@ -145,8 +157,11 @@ DataFolderChoice UseGiven(const DataFolderRequest& request)
         const QString shipped = FindShippedDataFolder(request.programFolder, request.installedData);
         if (shipped.isEmpty())
             return Failed(NoShippedData(given));
-        if (const QString why = CopyTreeInto(shipped, given); !why.isEmpty())
+        if (const QString why = CopyTreeInto(shipped, given); !why.isEmpty()) {
+            // Half a data folder would pass for a whole one at the next start.
+            EmptyTheFolder(given);
             return Failed(CannotMake(given, why));
+        }
         c.folder = given;
         c.made = true;
     }
