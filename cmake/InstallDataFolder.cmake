@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies the installed data folder beside the program, file by file, leaving every file
 # that is already there alone: a rebuild must never overwrite the settings or papers a
 # teacher has changed. The sample papers come only with a fresh data folder (no settings

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sanitizer and fuzzer builds (clang). ZENTARO_SANITIZE instruments everything with
 # AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first report;
 # ZENTARO_FUZZ adds coverage feedback for the libFuzzer targets in fuzz/.

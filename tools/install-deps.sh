@@ -14,6 +14,9 @@ PACKAGES=(
   xvfb xauth x11-apps imagemagick poppler-utils
   sox libsox-fmt-mp3 lame
   xdg-utils
+  # The Debian package (tools/package.sh) and its test: icons drawn from SVG, dependencies
+  # computed by dpkg-shlibdeps, the package checks, dropping root for the started program.
+  dpkg-dev librsvg2-bin lintian desktop-file-utils appstream util-linux
 )
 
 missing=()

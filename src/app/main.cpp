@@ -1,4 +1,6 @@
 #include "app/application.h"
+#include "app/commandline.h"
+#include "app/datafolderstart.h"
 #include "app/firstpaint.h"
 #include "app/windowset.h"
 #include "platform/fonts.h"
@@ -8,8 +10,22 @@
 
 int main(int argc, char* argv[])
 {
+    CommandLine commandLine;  // subcommands are added to it here, before it is read
+    // --help, --version and subcommands need no display: settled before the window system.
+    const CommandLine::Next next = commandLine.parse(ArgumentsOf(argc, argv));
+    if (next != CommandLine::Next::StartProgram) {
+        QCoreApplication core(argc, argv);
+        if (next == CommandLine::Next::RunSubcommand && commandLine.subcommand()->usesDataFolder
+            && !OpenDataFolderWithoutWindows(commandLine.options()))
+            return 1;
+        return commandLine.finish();
+    }
+
     ZentaroApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zentaro.Zentaro"));
     setProgramFolder(QCoreApplication::applicationDirPath());
+    if (!OpenDataFolder(commandLine.options()))
+        return 1;
     InstallFontSubstitutions();
     // Hidden windows must not keep the program alive: it ends when the start screen closes.
     app.setQuitOnLastWindowClosed(false);

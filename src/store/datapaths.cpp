@@ -10,6 +10,15 @@ QString& folder()
     return f;
 }
 
+// Empty while the data folder is the program folder's own "Data".
+QString& chosenDataFolder()
+{
+    static QString f;
+    return f;
+}
+
+const QLatin1String kDataFolderName("Data");
+
 // The entry of `dir` whose name equals `name` without regard to case; an exact match wins.
 QString matchEntry(const QString& dir, const QString& name)
 {
@@ -33,6 +42,19 @@ QString programFolder()
 void setProgramFolder(const QString& f)
 {
     folder() = QDir::cleanPath(f);
+    chosenDataFolder().clear();
+}
+
+QString dataFolder()
+{
+    if (!chosenDataFolder().isEmpty())
+        return chosenDataFolder();
+    return resolvePath(programFolder(), kDataFolderName);
+}
+
+void setDataFolder(const QString& f)
+{
+    chosenDataFolder() = QDir::cleanPath(f);
 }
 
 QString resolvePath(const QString& base, const QString& relative)
@@ -54,5 +76,14 @@ QString resolvePath(const QString& base, const QString& relative)
 
 QString dataPath(const QString& relative)
 {
-    return resolvePath(programFolder(), relative);
+    if (chosenDataFolder().isEmpty())
+        return resolvePath(programFolder(), relative);
+    QString rel = relative;
+    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (rel.startsWith(QLatin1Char('/')))
+        rel.remove(0, 1);
+    const QString first = rel.section(QLatin1Char('/'), 0, 0);
+    if (first.compare(kDataFolderName, Qt::CaseInsensitive) != 0)
+        return resolvePath(programFolder(), relative);
+    return resolvePath(chosenDataFolder(), rel.mid(first.size()));
 }

@@ -6,14 +6,22 @@
 // A data folder copied from a Windows machine may spell names in any letter case,
 // so each component is matched against what exists without regard to case.
 
-// The folder of the running program (tests point it at a temporary folder).
+// The folder of the running program (tests point it at a temporary folder). Setting it
+// also makes its "Data" folder the data folder again.
 QString programFolder();
 void setProgramFolder(const QString& folder);
+
+// The data folder in use: the one chosen at start-up (setDataFolder), or else the "Data"
+// folder of programFolder(). Relative paths name it as their first component, spelt "Data"
+// or "DATA"; the rest is found below whichever folder it is, whatever its own name.
+QString dataFolder();
+void setDataFolder(const QString& folder);
 
 // Resolves `relative` below `base`: "\" becomes "/", and each component that exists
 // under another letter case takes the spelling found on disk. Components that do not
 // exist yet keep the spelling given, so the result can name a file to be created.
 QString resolvePath(const QString& base, const QString& relative);
 
-// resolvePath(programFolder(), relative).
+// The file `relative` names ("Data\self\Set.ini"): resolved below dataFolder() when its
+// first component is the data folder, otherwise below programFolder().
 QString dataPath(const QString& relative);
