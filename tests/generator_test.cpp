@@ -391,7 +391,10 @@ void GeneratorTest::checkAnswer(const GeneratedQuestion& g)
                 substituted += c;
         }
         QCOMPARE(EvalArithmetic(substituted), right);
-        QVERIFY(g.answer.startsWith(left.contains('x') ? "x=" : ""));
+        QVERIFY(g.answer.startsWith(left.contains('x') ? "X=" : ""));
+        AnswerBoxes lower;
+        lower.key = g.answer.toLower();
+        QVERIFY2(JudgeAnswer(g.answer, int(g.type), lower).right(), qPrintable(what));
         return;
     }
     if (!right.isEmpty()) {
@@ -721,7 +724,7 @@ void GeneratorTest::rulesOfTheOtherKinds()
             if (QTest::currentTestFailed())
                 return;
             if (section.kind == SectionKind::LetterEquation) {
-                QVERIFY(g.answer.startsWith("y="));
+                QVERIFY(g.answer.startsWith("Y="));
                 continue;  // the hand check of checkAnswer reads x only
             }
             checkAnswer(g);

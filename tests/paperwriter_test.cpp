@@ -1,6 +1,7 @@
 #include "store/paper.h"
 #include "store/paperwriter.h"
 #include "support/files.h"
+#include "support/testdata.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -43,6 +44,7 @@ private slots:
     void init();
     void appendsAfterTheLastQuestion();
     void appendToAMissingPaperFails();
+    void templateOfTheDataFolder();
     void fullDiskLeavesThePaperAsItWas();
     void createsANewPaperWhole();
     void neverOverwritesAPaper();
@@ -68,6 +70,14 @@ void PaperWriterTest::appendsAfterTheLastQuestion()
     QCOMPARE(AppendToPaper(paper, {{QStringLiteral("1＋1＝"), QStringLiteral("2"), 0}}), QString());
     QCOMPARE(AppendToPaper(paper, kBatch), QString());
     QCOMPARE(Summary(paper), QStringList{"1＋1＝|2|0"} + Expected(kBatch));
+}
+
+void PaperWriterTest::templateOfTheDataFolder()
+{
+    const TempProgramFolder folder;
+    const QString paper = folder.file("Data/ShiJuan/新试卷.tpz");
+    QCOMPARE(CreatePaperWith(PaperTemplatePath(), paper, kBatch), QString());
+    QCOMPARE(Summary(paper), Expected(kBatch));
 }
 
 void PaperWriterTest::appendToAMissingPaperFails()

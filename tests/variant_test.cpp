@@ -372,6 +372,8 @@ void VariantTest::paperCountsTheUnchanged()
     const VariantPaper a = MakeVariantPaper(items, 11);
     const VariantPaper b = MakeVariantPaper(items, 11);
     QCOMPARE(a.unchanged, (QList<int>{2, 4}));
+    QCOMPARE(VariantSummaryText(a), QStringLiteral("变式卷共5道题，其中2道题无法变式，按原题照抄：第2、4题。"));
+    QCOMPARE(VariantSummaryText(MakeVariantPaper({items.front()}, 1)), QStringLiteral("变式卷共1道题，每道题都换了新的数。"));
     QCOMPARE(a.questions.size(), items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         QCOMPARE(a.questions.at(i).question, b.questions.at(i).question);

@@ -422,7 +422,7 @@ private:
         LetterEquation q;
         q.form = EquationForm(segment.tag);
         q.letter = rules_.letter;
-        q.answerPrefix = QString(rules_.letter) + QLatin1Char('=');
+        q.answerPrefix = QString(rules_.letter.toUpper()) + QLatin1Char('=');
         q.a = 1;
         q.b = 0;
         return q;

@@ -75,9 +75,10 @@ struct LetterEquation {
     qint64 b = 0;
     qint64 x = 0;
     QChar letter = QLatin1Char('x');
-    // What stands before the value in the answer: the letter and "=" ("x=7"), as a pupil
-    // types it; a question read from a paper keeps its own ("X=", or nothing).
-    QString answerPrefix = QStringLiteral("x=");
+    // What stands before the value in the answer: the letter in capitals and "=" ("X=7";
+    // judging folds the case, so x=7 typed is right); a question read from a paper keeps
+    // its own ("x=", or nothing).
+    QString answerPrefix = QStringLiteral("X=");
 };
 
 using Question = std::variant<ArithmeticQuestion, FractionArithmetic, LetterEquation>;
@@ -117,7 +118,7 @@ QString QuestionText(const Question& q);
 std::optional<Rational> AnswerValue(const Question& q);
 // The answer as stored: whole and decimal numbers as the evaluator writes them; fraction
 // answers in lowest terms, as a mixed number when above 1, in the answer layout of
-// store/fraction.h; letter equations "x=7".
+// store/fraction.h; letter equations "X=7".
 QString AnswerText(const Question& q);
 // The answer of a fraction-line question for a value: "2", or the drawn fraction.
 QString FractionAnswerText(const Rational& value);

@@ -279,6 +279,22 @@ std::optional<Question> VaryQuestion(const Question& original, DrillRandom& rand
     return std::nullopt;
 }
 
+QString VariantSummaryText(const VariantPaper& paper)
+{
+    const qsizetype total = paper.questions.size();
+    if (paper.unchanged.isEmpty())
+        return QStringLiteral("变式卷共%1道题，每道题都换了新的数。").arg(total);
+    constexpr qsizetype kListed = 20;
+    QStringList numbers;
+    for (qsizetype i = 0; i < paper.unchanged.size() && i < kListed; ++i)
+        numbers << QString::number(paper.unchanged.at(i));
+    const QString more = paper.unchanged.size() > kListed ? QStringLiteral("等") : QString();
+    return QStringLiteral("变式卷共%1道题，其中%2道题无法变式，按原题照抄：第%3题%4。")
+        .arg(total)
+        .arg(paper.unchanged.size())
+        .arg(numbers.join(QStringLiteral("、")), more);
+}
+
 VariantPaper MakeVariantPaper(const QList<QuestionItem>& items, quint64 seed)
 {
     QList<std::optional<Question>> read;

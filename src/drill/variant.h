@@ -25,6 +25,9 @@ struct VariantPaper {
 // A question whose type is not a whole number is copied with type 0.
 VariantPaper MakeVariantPaper(const QList<QuestionItem>& items, quint64 seed);
 
+// What the window says of a variant paper: how many questions, and which were copied.
+QString VariantSummaryText(const VariantPaper& paper);
+
 // The shape a variant keeps, so that tests and callers can compare two questions.
 struct QuestionShape {
     QuestionType type = QuestionType::General;

@@ -1,5 +1,6 @@
 #include "store/paperwriter.h"
 
+#include "store/datapaths.h"
 #include "store/gradefolders.h"
 #include "store/paper.h"
 
@@ -15,6 +16,11 @@ QString Fill(PaperDocument& doc, const QList<NewQuestion>& questions)
 }
 
 } // namespace
+
+QString PaperTemplatePath()
+{
+    return dataPath(QStringLiteral("Data\\self\\basicSJ.tpz"));
+}
 
 QString AppendToPaper(const QString& path, const QList<NewQuestion>& questions)
 {

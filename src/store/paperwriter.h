@@ -6,6 +6,9 @@
 // "保存为新试卷", and the command line): one save for all of them, so a paper never
 // holds half a batch.
 
+// The template new papers are made from: Data\self\basicSJ.tpz below the program folder.
+QString PaperTemplatePath();
+
 struct NewQuestion {
     QString question;
     QString answer;
