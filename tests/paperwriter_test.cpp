@@ -1,3 +1,6 @@
+#include "drill/course.h"
+#include "drill/generator.h"
+#include "drill/presets.h"
 #include "store/paper.h"
 #include "store/paperwriter.h"
 #include "support/files.h"
@@ -45,6 +48,7 @@ private slots:
     void appendsAfterTheLastQuestion();
     void appendToAMissingPaperFails();
     void templateOfTheDataFolder();
+    void generatedPaperTakenInTheTestRoom();
     void fullDiskLeavesThePaperAsItWas();
     void createsANewPaperWhole();
     void neverOverwritesAPaper();
@@ -78,6 +82,42 @@ void PaperWriterTest::templateOfTheDataFolder()
     const QString paper = folder.file("Data/ShiJuan/新试卷.tpz");
     QCOMPARE(CreatePaperWith(PaperTemplatePath(), paper, kBatch), QString());
     QCOMPARE(Summary(paper), Expected(kBatch));
+}
+
+// A new paper of 20 questions of 20以内进位加法 and 30 of 表内乘法, taken as a test by
+// typing the stored answers: 50 of 50 right.
+void PaperWriterTest::generatedPaperTakenInTheTestRoom()
+{
+    const TempProgramFolder folder;
+    QList<Section> sections;
+    for (const Preset& p : BuiltInPresets()) {
+        if (p.name == QStringLiteral("20以内进位加法") || p.name == QStringLiteral("表内乘法"))
+            sections += p.sections;
+    }
+    QCOMPARE(sections.size(), 2);
+    sections[0].count = 20;
+    sections[1].count = 30;
+    const GeneratedPaper generated = GeneratePaper(sections, NewSeed());
+    QVERIFY2(generated.ok(), qPrintable(generated.refusal));
+    const QString paper = PaperPath(QStringLiteral("一年级"), QStringLiteral("自动出题"));
+    QCOMPARE(CreatePaperWith(PaperTemplatePath(), paper, PaperQuestions(generated.questions)), QString());
+    QVERIFY(ListPapers(QStringLiteral("一年级")).contains(QStringLiteral("自动出题")));
+
+    PaperDocument doc;
+    QVERIFY(doc.load(paper));
+    TestCourse course;
+    for (const QuestionItem& item : doc.listQuestions().items)
+        course.addQuestion(item);
+    course.start();
+    QCOMPARE(course.total(), 50);
+    for (int i = 0; i < course.total(); ++i) {
+        course.select(i);
+        AnswerBoxes boxes;
+        boxes.key = course.currentRow().answer;
+        QVERIFY(course.submit(boxes).right());
+    }
+    QCOMPARE(course.answered(), 50);
+    QCOMPARE(course.right(), 50);
 }
 
 void PaperWriterTest::appendToAMissingPaperFails()
