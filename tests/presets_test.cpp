@@ -248,7 +248,7 @@ void PresetsTest::builtInPresetsStay()
     QCOMPARE(library.save(QStringLiteral("坏的"), OneSection(0)), QStringLiteral("第1部分：题目数量至少是1道。"));
 }
 
-// The presets the issue names are all there, under their grades, with unique names.
+// The presets teachers ask for most are all there, under their grades, with unique names.
 void PresetsTest::builtInPresetsByGrade()
 {
     const QList<Preset> presets = BuiltInPresets();
