@@ -17,3 +17,14 @@ QString resolvePath(const QString& base, const QString& relative);
 
 // resolvePath(programFolder(), relative).
 QString dataPath(const QString& relative);
+
+// The data folder itself: dataPath("Data").
+QString DataFolder();
+
+// True when `path`, with every symbolic link on the way followed, lies strictly below
+// `folder` with its links followed. A path that does not exist yet counts by its folder;
+// a dangling link never lies anywhere.
+bool RealPathIsBelow(const QString& path, const QString& folder);
+
+// True when `path` is written below `folder` (no links followed; "." and ".." resolved).
+bool PathIsBelow(const QString& path, const QString& folder);
