@@ -1,6 +1,7 @@
 // A paper file made of any bytes: load, list, append, save, reload. What was listed
 // before the save must be listed again after it, the new question included; a paper that
-// does not list completely must refuse the save and keep its bytes.
+// does not list completely, or holds more than its root beside the prolog, must refuse
+// the save and keep its bytes.
 #include "fuzzsupport.h"
 
 #include "store/atomicwrite.h"
@@ -13,8 +14,21 @@ namespace {
 // What the document holds, read as the program reads papers, without its declarations
 // (a save may rewrite those) and written out as UTF-8: equal for two files exactly when
 // they hold the same document, whatever their encodings.
-constexpr unsigned kReadFlags =
-    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
+constexpr unsigned kReadFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype
+    | pugi::parse_comments | pugi::parse_pi;
+
+// Whether the document has nothing but its root and a prolog (a second top-level element
+// or text beside the root cannot be written back as it was read).
+bool OnlyRootAndProlog(const pugi::xml_document& doc)
+{
+    for (pugi::xml_node node : doc.children()) {
+        const pugi::xml_node_type type = node.type();
+        if (type != pugi::node_declaration && type != pugi::node_doctype && type != pugi::node_comment
+            && type != pugi::node_pi && node != doc.document_element())
+            return false;
+    }
+    return true;
+}
 
 struct Utf8Writer : pugi::xml_writer {
     std::string text;
@@ -67,11 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int before = paper.count();
     const PaperListing listed = paper.listQuestions();
     FUZZ_CHECK(listed.items.size() <= before);
+    pugi::xml_document original;
+    FUZZ_CHECK(original.load_buffer(bytes.constData(), size_t(bytes.size()), kReadFlags));
 
     paper.append(kQuestion, kAnswer, 0);
     FUZZ_CHECK(paper.count() == before + 1);
     const PaperListing expected = paper.listQuestions();
-    if (!listed.complete) {
+    if (!listed.complete || !OnlyRootAndProlog(original)) {
         // What does not list would be lost by a save: the file is never saved over.
         FUZZ_CHECK(!paper.save());
         FUZZ_CHECK(!paper.errorString().isEmpty());
@@ -87,8 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The saved file reads back as the very document saved: its declaration agrees with
     // its bytes, so no text comes back in another encoding.
-    pugi::xml_document original;
-    FUZZ_CHECK(original.load_buffer(bytes.constData(), size_t(bytes.size()), kReadFlags));
     pugi::xml_node added = original.document_element().append_child("lesson");
     added.append_attribute("Timu").set_value(EncodeText(kQuestion).toUtf8().constData());
     added.append_attribute("Daan").set_value(EncodeText(kAnswer).toUtf8().constData());

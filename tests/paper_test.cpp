@@ -440,12 +440,16 @@ void PaperTest::saveDeclarationAgreesWithBytes()
 void PaperTest::unlistedPaperIsNeverSavedOver_data()
 {
     QTest::addColumn<QByteArray>("inside");  // stands between the first and second question
-    QTest::addColumn<int>("broken");          // the number at which the listing stops
+    QTest::addColumn<int>("broken");          // the number at which the listing stops, 0: it does not
     QTest::addRow("comment") << QByteArray("<!-- 第二单元 -->") << 2;
     QTest::addRow("processing_instruction") << QByteArray("<?editor note?>") << 2;
     QTest::addRow("text") << QByteArray("stray text") << 2;
     QTest::addRow("other_element") << QByteArray("<title>口算</title>") << 2;
     QTest::addRow("lesson_without_answer") << QByteArray("<lesson Timu=\"MQ==\" Tixing=\"0\"/>") << 2;
+    // Beside the root the reader takes what XML does not allow there; the paper lists,
+    // but a save could not give those back as they were (found by fuzzing).
+    QTest::addRow("second_root_element") << QByteArray("</r><r>text&#13;with a carriage return") << 0;
+    QTest::addRow("text_after_the_root") << QByteArray("</r>text&#13;after<r>") << 0;
 }
 
 void PaperTest::unlistedPaperIsNeverSavedOver()
@@ -459,11 +463,13 @@ void PaperTest::unlistedPaperIsNeverSavedOver()
     PaperDocument doc;
     QVERIFY(doc.load(path));
     const PaperListing listing = doc.listQuestions();
-    QVERIFY(!listing.complete);
-    QCOMPARE(listing.items.size(), broken - 1);
+    QCOMPARE(listing.complete, broken == 0);
+    if (broken > 0)
+        QCOMPARE(listing.items.size(), broken - 1);
 
     doc.append("3＋3＝", "6", 0);
     QVERIFY(!doc.save());
+    QVERIFY2(doc.errorString().contains(path), qPrintable(doc.errorString()));
     QVERIFY2(doc.errorString().contains(listing.error), qPrintable(doc.errorString()));
     QVERIFY(doc.remove(1));
     QVERIFY(!doc.save());

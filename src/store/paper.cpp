@@ -27,8 +27,8 @@ const QString kPaperExtension = QStringLiteral(".tpz");
 // Comments and processing instructions are kept too: inside the root they make the
 // paper one that does not list (and is therefore never saved over), and elsewhere they
 // are written back as they were.
-constexpr unsigned kParseFlags =
-    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype
+    | pugi::parse_comments | pugi::parse_pi;
 // No indentation of our own, and no declaration where the file had none.
 constexpr unsigned kSaveFlags = pugi::format_raw | pugi::format_no_declaration;
 
@@ -147,6 +147,27 @@ bool isQuestion(const pugi::xml_node& node)
 {
     return node.type() == pugi::node_element && std::strcmp(node.name(), kLesson) == 0
         && node.attribute(kTimu) && node.attribute(kDaan) && node.attribute(kTixing);
+}
+
+// Beside the root, a paper holds only its declaration, a document type, comments and
+// processing instructions. The reader is lenient and takes a second top-level element or
+// text beside the root too, but writing those back would not give the same file (a
+// carriage return in such text comes back as a line feed).
+bool onlyRootAndProlog(const pugi::xml_document& doc)
+{
+    for (pugi::xml_node node : doc.children()) {
+        switch (node.type()) {
+        case pugi::node_declaration:
+        case pugi::node_doctype:
+        case pugi::node_comment:
+        case pugi::node_pi:
+            break;
+        default:
+            if (node != doc.document_element())
+                return false;
+        }
+    }
+    return true;
 }
 
 QString notAQuestionText(int number)
@@ -300,8 +321,9 @@ bool PaperDocument::save()
         d->error = QStringLiteral("试卷没有载入，无法保存");
         return false;
     }
-    // What does not list (text, a comment or a foreign element among the questions) would
-    // be lost or mangled by writing the document back: such a paper is never saved over.
+    // What does not list (text, a comment or a foreign element among the questions) or
+    // stands beside the root would be lost or mangled by writing the document back: such
+    // a paper is never saved over.
     int number = 0;
     for (pugi::xml_node node = d->root().first_child(); node; node = node.next_sibling()) {
         ++number;
@@ -310,6 +332,10 @@ bool PaperDocument::save()
                            .arg(d->path, notAQuestionText(number));
             return false;
         }
+    }
+    if (!onlyRootAndProlog(d->doc)) {
+        d->error = QStringLiteral("试卷文件“%1”在试卷内容之外还有别的元素或文字，为免丢失，不作保存").arg(d->path);
+        return false;
     }
     // Latin-1 has no room for Chinese (pugixml would write "?" in its place): a document
     // that holds more than Latin-1 can carry is written as UTF-8 from now on, and its
