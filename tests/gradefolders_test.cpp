@@ -1,4 +1,6 @@
 #include "store/gradefolders.h"
+#include "support/bounded.h"
+#include "support/testdata.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +39,9 @@ private slots:
     void copyIsByteForByte();
     void moveNeverReplaces();
     void renameTargetForACaseChange();
+    void templateThatIsNoPlainFileIsNotCopied_data();
+    void templateThatIsNoPlainFileIsNotCopied();
+    void emptyPathsAreRefused();
 };
 
 void GradeFoldersTest::deleteLeavesLinkTargetsAlone()
@@ -141,6 +146,55 @@ void GradeFoldersTest::renameTargetForACaseChange()
              QStringLiteral("/d/ABC.tpz"));
     QCOMPARE(RenameTarget(QStringLiteral("/d/Abc.tpz"), QStringLiteral("/d/x.tpz"), QStringLiteral("x.tpz")),
              QStringLiteral("/d/x.tpz"));
+}
+
+void GradeFoldersTest::templateThatIsNoPlainFileIsNotCopied_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("fifo") << "fifo";
+    QTest::addRow("link_to_a_file_outside_the_data_folder") << "outside";
+    QTest::addRow("sparse_2_gb") << "huge";
+}
+
+void GradeFoldersTest::templateThatIsNoPlainFileIsNotCopied()
+{
+    QFETCH(QString, kind);
+    TempProgramFolder folder(TempProgramFolder::EmptyData);
+    const QString tpl = folder.file("Data/self/basicSJ.tpz");
+    if (kind == "fifo") {
+        QVERIFY(MakeFifo(tpl));
+    } else if (kind == "huge") {
+        QVERIFY(MakeSparseFile(tpl, qint64(2) * 1024 * 1024 * 1024));
+    } else {
+        folder.writeFile("secret.txt", "not a paper");
+        QVERIFY(QFile::link(folder.file("secret.txt"), tpl));
+    }
+    QVERIFY(QDir().mkpath(folder.file("Data/ShiJuan/一年级")));
+    const QString target = folder.file("Data/ShiJuan/一年级/新.tpz");
+    CopyResult result = CopyResult::Copied;
+    QVERIFY2(FinishesWithin(3000, [&] { result = CopyFileNoReplace(tpl, target); }, [&] { UnblockFifo(tpl); }),
+             "the copy waited");
+    QCOMPARE(result, CopyResult::Failed);
+    QVERIFY(entries(folder.file("Data/ShiJuan/一年级")).isEmpty());
+}
+
+void GradeFoldersTest::emptyPathsAreRefused()
+{
+    // An empty path is what a refused name gives; it must never stand for the working folder.
+    QTemporaryDir root;
+    const QString saved = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(root.path()));
+    writeFile(root.filePath("basicSJ.tpz"), "template");
+    QCOMPARE(CopyFileNoReplace("basicSJ.tpz", QString()), CopyResult::Failed);
+    QVERIFY(!CreateGradeFolder(QString()));
+    QVERIFY(!RenameFolder(root.path(), QString()));
+    QVERIFY(!RenameFolder(QString(), root.filePath("x")));
+    QVERIFY(!MoveFileNoReplace("basicSJ.tpz", QString()));
+    QVERIFY(!DeleteFolderTree(QString()));
+    QVERIFY(!DeletePaperFile(QString()));
+    QVERIFY(!EntryExists(QString()));
+    QVERIFY(QDir::setCurrent(saved));
+    QCOMPARE(entries(root.path()), QStringList{"basicSJ.tpz"});
 }
 
 QTEST_GUILESS_MAIN(GradeFoldersTest)

@@ -1,12 +1,17 @@
 #include "store/encoding.h"
 #include "store/paper.h"
+#include "support/bounded.h"
+#include "support/disklisting.h"
 #include "support/files.h"
 #include "support/testdata.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <pugixml.hpp>
 
 #include <csignal>
 #include <optional>
@@ -51,9 +56,19 @@ private slots:
     void saveKeepsEncoding();
     void failedSaveReportsAndKeepsChange_data();
     void failedSaveReportsAndKeepsChange();
+    void saveDeclarationAgreesWithBytes_data();
+    void saveDeclarationAgreesWithBytes();
+    void unlistedPaperIsNeverSavedOver_data();
+    void unlistedPaperIsNeverSavedOver();
+    void commentsOutsideTheRootSurviveASave();
+    void specialAndHugeFilesFailAtOnce_data();
+    void specialAndHugeFilesFailAtOnce();
     void savesFileWithLongestName();
     void listsPapersInNaturalOrder();
     void listPapersOfGrade();
+    void storedNamesNeverLeadOutside_data();
+    void storedNamesNeverLeadOutside();
+    void paperLinksAreNeverFollowedOutOfTheDataFolder();
     void installedTemplateAndSamples();
 };
 
@@ -324,12 +339,15 @@ void PaperTest::failedSaveReportsAndKeepsChange_data()
     QTest::addRow("file_replaced_by_directory") << "directory";
     QTest::addRow("folder_removed") << "folder_removed";
     QTest::addRow("read_only_folder") << "read_only";
+    QTest::addRow("read_only_file") << "read_only_file";
     QTest::addRow("disk_full") << "disk_full";
 }
 
 void PaperTest::failedSaveReportsAndKeepsChange()
 {
     QFETCH(QString, how);
+    if (how.startsWith("read_only") && RanAsUnprivilegedChild())
+        return;
     QTemporaryDir dir;
     const QString folder = dir.filePath("grade");
     const QString path = folder + "/p.tpz";
@@ -347,9 +365,9 @@ void PaperTest::failedSaveReportsAndKeepsChange()
     } else if (how == "disk_full") {
         for (int n = 0; n < 50; ++n)
             doc.append("1＋1＝", "2", 0);  // more than the full disk takes
+    } else if (how == "read_only_file") {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     } else {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders");
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     }
     {
@@ -360,7 +378,7 @@ void PaperTest::failedSaveReportsAndKeepsChange()
     }
     QVERIFY2(doc.errorString().contains(path), qPrintable(doc.errorString()));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (how == "read_only" || how == "disk_full") {
+    if (how.startsWith("read_only") || how == "disk_full") {
         QCOMPARE(readAll(path), old);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"p.tpz"}));
     }
@@ -368,6 +386,143 @@ void PaperTest::failedSaveReportsAndKeepsChange()
         QVERIFY(QFileInfo(path + "/inside").isDir());
     QCOMPARE(doc.count(), how == "disk_full" ? 52 : 2);  // the change stays in memory
     QVERIFY(doc.isLoaded());
+}
+
+void PaperTest::saveDeclarationAgreesWithBytes_data()
+{
+    // The paper holds "中", which Latin-1 cannot carry, so it is saved as UTF-8; the
+    // reader must then take the saved bytes as UTF-8 too.
+    QTest::addColumn<QByteArray>("declaration");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("savedStart");
+    const QString zhong = QString::fromUtf8("中é");
+    QTest::addRow("misspelt_encoding_attribute")
+        << QByteArray("<?xml version=\"1.0\" Tixingencoding=\"ISO-8859-1\"?>") << zhong
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r");
+    QTest::addRow("stray_attribute_before_the_real_one")
+        << QByteArray("<?xml version=\"1.0\" xencoding=\"latin1\" encoding=\"UTF-8\"?>") << zhong
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r");
+    QTest::addRow("standalone_is_kept")
+        << QByteArray("<?xml version=\"1.0\" standalone=\"yes\" Tixingencoding=\"ISO-8859-1\"?>") << zhong
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><r");
+    // Nothing beyond Latin-1: the file stays Latin-1, its declaration as it was.
+    QTest::addRow("misspelt_but_latin1_content")
+        << QByteArray("<?xml version=\"1.0\" Tixingencoding=\"ISO-8859-1\"?>") << QString::fromUtf8("é")
+        << QByteArray("<?xml version=\"1.0\" Tixingencoding=\"ISO-8859-1\"?><r a=\"\xE9\"");
+}
+
+void PaperTest::saveDeclarationAgreesWithBytes()
+{
+    QFETCH(QByteArray, declaration);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, savedStart);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.tpz");
+    QByteArray reference;
+    for (const QChar c : text)
+        reference += "&#x" + QByteArray::number(c.unicode(), 16) + ";";
+    writeAll(path, declaration + "<r a=\"" + reference + "\"/>");
+    PaperDocument doc;
+    QVERIFY(doc.load(path));
+    doc.append("1＋1＝", "2", 0);
+    QVERIFY2(doc.save(), qPrintable(doc.errorString()));
+    const QByteArray saved = readAll(path);
+    QVERIFY2(saved.startsWith(savedStart), saved.constData());
+    // Read back as the program reads: the text must come back, not its bytes in Latin-1.
+    pugi::xml_document reread;
+    QVERIFY(reread.load_buffer(saved.constData(), size_t(saved.size()), pugi::parse_default | pugi::parse_declaration));
+    QCOMPARE(QString::fromUtf8(reread.document_element().attribute("a").value()), text);
+    PaperDocument again;
+    QVERIFY(again.load(path));
+    QCOMPARE(summary(again.listQuestions()), QStringList({"1|1＋1＝|2|0"}));
+}
+
+void PaperTest::unlistedPaperIsNeverSavedOver_data()
+{
+    QTest::addColumn<QByteArray>("inside");  // stands between the first and second question
+    QTest::addColumn<int>("broken");          // the number at which the listing stops, 0: it does not
+    QTest::addRow("comment") << QByteArray("<!-- 第二单元 -->") << 2;
+    QTest::addRow("processing_instruction") << QByteArray("<?editor note?>") << 2;
+    QTest::addRow("text") << QByteArray("stray text") << 2;
+    QTest::addRow("other_element") << QByteArray("<title>口算</title>") << 2;
+    QTest::addRow("lesson_without_answer") << QByteArray("<lesson Timu=\"MQ==\" Tixing=\"0\"/>") << 2;
+    // Beside the root the reader takes what XML does not allow there; the paper lists,
+    // but a save could not give those back as they were (found by fuzzing).
+    QTest::addRow("second_root_element") << QByteArray("</r><r>text&#13;with a carriage return") << 0;
+    QTest::addRow("text_after_the_root") << QByteArray("</r>text&#13;after<r>") << 0;
+}
+
+void PaperTest::unlistedPaperIsNeverSavedOver()
+{
+    QFETCH(QByteArray, inside);
+    QFETCH(int, broken);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.tpz");
+    const QByteArray before = "<r>" + lesson("1＋1＝", "2", "0") + inside + lesson("2＋2＝", "4", "0") + "</r>";
+    writeAll(path, before);
+    PaperDocument doc;
+    QVERIFY(doc.load(path));
+    const PaperListing listing = doc.listQuestions();
+    QCOMPARE(listing.complete, broken == 0);
+    if (broken > 0)
+        QCOMPARE(listing.items.size(), broken - 1);
+
+    doc.append("3＋3＝", "6", 0);
+    QVERIFY(!doc.save());
+    QVERIFY2(doc.errorString().contains(path), qPrintable(doc.errorString()));
+    QVERIFY2(doc.errorString().contains(listing.error), qPrintable(doc.errorString()));
+    QVERIFY(doc.remove(1));
+    QVERIFY(!doc.save());
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"p.tpz"}));
+}
+
+void PaperTest::commentsOutsideTheRootSurviveASave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.tpz");
+    writeAll(path, "<?xml version=\"1.0\"?><!-- 老师自己做的 --><r>" + lesson("A", "1", "0") + "</r><!-- end -->");
+    PaperDocument doc;
+    QVERIFY(doc.load(path));
+    QVERIFY(doc.listQuestions().complete);
+    doc.append("B", "2", 0);
+    QVERIFY2(doc.save(), qPrintable(doc.errorString()));
+    const QByteArray saved = readAll(path);
+    QVERIFY(saved.startsWith("<?xml version=\"1.0\"?><!-- 老师自己做的 --><r>"));
+    QVERIFY(saved.endsWith("</r><!-- end -->"));
+}
+
+void PaperTest::specialAndHugeFilesFailAtOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addRow("fifo") << "fifo" << qint64(0);
+    QTest::addRow("sparse_2_gb") << "sparse" << qint64(2) * 1024 * 1024 * 1024;
+    QTest::addRow("one_byte_over_the_limit") << "sparse" << kMaxPaperBytes + 1;
+    QTest::addRow("folder") << "folder" << qint64(0);
+}
+
+void PaperTest::specialAndHugeFilesFailAtOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(qint64, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.tpz");
+    if (kind == "fifo")
+        QVERIFY(MakeFifo(path));
+    else if (kind == "folder")
+        QVERIFY(QDir().mkdir(path));
+    else
+        QVERIFY(MakeSparseFile(path, bytes));
+    PaperDocument doc;
+    bool loaded = true;
+    // Seconds would mean the file was read (or waited on); the refusal needs none.
+    QVERIFY2(FinishesWithin(3000, [&] { loaded = doc.load(path); }, [&] { UnblockFifo(path); }),
+             "loading waited");
+    QVERIFY(!loaded);
+    QVERIFY(!doc.isLoaded());
+    QVERIFY(doc.errorString().contains(path));
+    QVERIFY(!doc.save());
 }
 
 void PaperTest::savesFileWithLongestName()
@@ -412,6 +567,84 @@ void PaperTest::listPapersOfGrade()
     QVERIFY(doc.load(PaperPath("二年级", "第1套")));
     QCOMPARE(QFileInfo(PaperPath("二年级", "第1套")).canonicalFilePath(),
              QFileInfo(folder.file("Data/ShiJuan/二年级/第1套.tpz")).canonicalFilePath());
+}
+
+void PaperTest::storedNamesNeverLeadOutside_data()
+{
+    // Beside the data folder lies "outside/x" with a paper of its own; a grade name from the
+    // settings file must never list it, load it or save into it.
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<QStringList>("papers");
+    QTest::addRow("plain grade") << "一年级" << QStringList({"第1套"});
+    QTest::addRow("climbing to outside") << "../../outside/x" << QStringList();
+    QTest::addRow("climbing further") << "../../../outside/x" << QStringList();
+    QTest::addRow("climbing through a grade") << "一年级/../../../outside/x" << QStringList();
+    QTest::addRow("windows separators") << "..\\..\\outside\\x" << QStringList();
+    QTest::addRow("parent") << ".." << QStringList();
+    QTest::addRow("three dots") << "..." << QStringList();
+    QTest::addRow("absolute path") << "@/outside/x" << QStringList();
+    QTest::addRow("grade folder is a link outside") << "外链" << QStringList();
+    QTest::addRow("grade folder is a link to another grade") << "内链" << QStringList({"第1套"});
+}
+
+void PaperTest::storedNamesNeverLeadOutside()
+{
+    QFETCH(QString, grade);
+    QFETCH(QStringList, papers);
+    TempProgramFolder folder(TempProgramFolder::EmptyData);
+    if (grade.startsWith('@'))
+        grade = folder.path() + grade.mid(1);
+    folder.writeFile("Data/ShiJuan/一年级/第1套.tpz", kTemplate);
+    folder.writeFile("outside/x/第1套.tpz", kTemplate);
+    folder.writeFile("outside/x/外面.tpz", kTemplate);
+    QVERIFY(QFile::link(folder.file("outside/x"), folder.file("Data/ShiJuan/外链")));
+    QVERIFY(QFile::link("一年级", folder.file("Data/ShiJuan/内链")));
+
+    QCOMPARE(ListPapers(grade), papers);
+    QCOMPARE(GradeFolder(grade).isEmpty(), papers.isEmpty());
+    const QString path = PaperPath(grade, "第1套");
+    QCOMPARE(path.isEmpty(), papers.isEmpty());
+    if (papers.isEmpty()) {
+        PaperDocument doc;
+        QVERIFY(!doc.load(path));
+        QVERIFY(!doc.save());
+    }
+    // Paper names are held to the same rule.
+    QVERIFY(PaperPath("一年级", "../../../outside/x/第1套").isEmpty());
+    QVERIFY(PaperPath("一年级", "..").isEmpty());
+    QVERIFY(!PaperPath("一年级", "第1套").isEmpty());
+}
+
+void PaperTest::paperLinksAreNeverFollowedOutOfTheDataFolder()
+{
+    TempProgramFolder folder(TempProgramFolder::EmptyData);
+    folder.writeFile("Data/ShiJuan/一年级/第1套.tpz", kTemplate);
+    folder.writeFile("Data/ShiJuan/二年级/第1套.tpz", kTemplate);
+    folder.writeFile("outside/notes.txt", "private notes");
+    folder.writeFile("outside/p.tpz", kTemplate);
+    const QString grade = folder.file("Data/ShiJuan/一年级/");
+    QVERIFY(QFile::link(folder.file("outside/notes.txt"), grade + "外面.tpz"));
+    QVERIFY(QFile::link("../../../outside/p.tpz", grade + "外面的试卷.tpz"));
+    QVERIFY(QFile::link("../二年级/第1套.tpz", grade + "二年级的.tpz"));
+    const QStringList outsideBefore = ListTree(folder.file("outside"));
+
+    // Listed as entries, so they can be seen and deleted; never read or written through.
+    QCOMPARE(ListPapers("一年级"), QStringList({"二年级的", "外面", "外面的试卷", "第1套"}));
+    for (const QString& paper : {"外面", "外面的试卷"}) {
+        PaperDocument doc;
+        QVERIFY(!doc.load(PaperPath("一年级", paper)));
+        QVERIFY2(doc.errorString().contains("数据文件夹以外"), qPrintable(doc.errorString()));
+    }
+    // A link inside the data folder is followed.
+    PaperDocument doc;
+    QVERIFY(doc.load(PaperPath("一年级", "二年级的")));
+    doc.append("1＋1＝", "2", 0);
+    QVERIFY(doc.save());
+    PaperDocument other;
+    QVERIFY(other.load(folder.file("Data/ShiJuan/二年级/第1套.tpz")));
+    QCOMPARE(other.count(), 1);
+    QVERIFY(QFileInfo(grade + "二年级的.tpz").isSymLink());
+    QCOMPARE(ListTree(folder.file("outside")), outsideBefore);
 }
 
 void PaperTest::installedTemplateAndSamples()

@@ -1,7 +1,9 @@
 #include "store/encoding.h"
 #include "store/settings.h"
+#include "support/bounded.h"
 #include "support/files.h"
 #include "support/testdata.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +44,7 @@ private slots:
     void badFilesReadWhatTheyCan();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
+    void fifoInPlaceOfTheFileNeverHangs();
     void gradeKeys();
     void gradeKeysBeyond100AreIgnored();
     void installedSettings();
@@ -279,12 +282,15 @@ void SettingsTest::failedWriteKeepsOldFile_data()
     QTest::addRow("folder_missing") << "folder_missing";
     QTest::addRow("directory_in_place_of_file") << "directory";
     QTest::addRow("read_only_folder") << "read_only";
+    QTest::addRow("read_only_file") << "read_only_file";
     QTest::addRow("disk_full") << "disk_full";
 }
 
 void SettingsTest::failedWriteKeepsOldFile()
 {
     QFETCH(QString, how);
+    if (how.startsWith("read_only") && RanAsUnprivilegedChild())
+        return;
     QTemporaryDir dir;
     QString path = dir.filePath("Set.ini");
     const QByteArray old = "[AppSet]\nAppName=old\n";
@@ -294,9 +300,10 @@ void SettingsTest::failedWriteKeepsOldFile()
         QVERIFY(QDir(dir.path()).mkpath("Set.ini/inside"));
     } else if (how == "disk_full") {
         writeAll(path, old);
+    } else if (how == "read_only_file") {
+        writeAll(path, old);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     } else {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders");
         writeAll(path, old);
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     }
@@ -316,7 +323,7 @@ void SettingsTest::failedWriteKeepsOldFile()
         QVERIFY(!store.tryWriteText("AppSet", "AppName", value));
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const bool hadFile = how == "read_only" || how == "disk_full";
+    const bool hadFile = how.startsWith("read_only") || how == "disk_full";
     if (hadFile)
         QCOMPARE(readAll(path), old);
     if (how == "directory")
@@ -325,6 +332,26 @@ void SettingsTest::failedWriteKeepsOldFile()
     QCOMPARE(store.readText("AppSet", "AppName", "d"), hadFile ? "old" : "d");
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     QVERIFY2(left.size() <= 1, qPrintable(left.join(", ")));  // no temporary file left behind
+}
+
+void SettingsTest::fifoInPlaceOfTheFileNeverHangs()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Set.ini");
+    QVERIFY(MakeFifo(path));
+    SettingsStore store(path);
+    QString title;
+    bool written = true;
+    QVERIFY2(FinishesWithin(3000,
+                            [&] {
+                                title = LoadSettings(store).StartTitle;
+                                written = store.tryWriteText("AppSet", "AppName", "新");
+                            },
+                            [&] { UnblockFifo(path); }),
+             "the settings store waited on a FIFO");
+    QCOMPARE(title, "Zentaro秀");
+    QVERIFY(!written);
+    QVERIFY(!QFileInfo(path).isFile());  // still the FIFO
 }
 
 void SettingsTest::gradeKeys()

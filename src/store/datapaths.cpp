@@ -32,6 +32,35 @@ QString matchEntry(const QString& dir, const QString& name)
     }
     return name;
 }
+
+// Names on disk compare as the file system compares them.
+#ifdef Q_OS_WIN
+constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseSensitive;
+#endif
+
+bool below(const QString& path, const QString& folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    return path.size() > prefix.size() && path.startsWith(prefix, kFileNameCase);
+}
+
+// Where `path` really is: every link followed. A missing entry is placed in its real
+// folder; a dangling link is nowhere (the empty text).
+QString realLocation(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    if (info.isSymLink() || info.isJunction())
+        return {};
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + info.fileName();
+}
 } // namespace
 
 QString programFolder()
@@ -86,4 +115,20 @@ QString dataPath(const QString& relative)
     if (first.compare(kDataFolderName, Qt::CaseInsensitive) != 0)
         return resolvePath(programFolder(), relative);
     return resolvePath(chosenDataFolder(), rel.mid(first.size()));
+}
+
+QString DataFolder()
+{
+    return dataPath(QStringLiteral("Data"));
+}
+
+bool RealPathIsBelow(const QString& path, const QString& folder)
+{
+    return below(realLocation(path), QFileInfo(folder).canonicalFilePath());
+}
+
+bool PathIsBelow(const QString& path, const QString& folder)
+{
+    return below(QDir::cleanPath(QFileInfo(path).absoluteFilePath()),
+                 QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
 }

@@ -25,3 +25,14 @@ QString resolvePath(const QString& base, const QString& relative);
 // The file `relative` names ("Data\self\Set.ini"): resolved below dataFolder() when its
 // first component is the data folder, otherwise below programFolder().
 QString dataPath(const QString& relative);
+
+// The data folder itself: dataPath("Data").
+QString DataFolder();
+
+// True when `path`, with every symbolic link on the way followed, lies strictly below
+// `folder` with its links followed. A path that does not exist yet counts by its folder;
+// a dangling link never lies anywhere.
+bool RealPathIsBelow(const QString& path, const QString& folder);
+
+// True when `path` is written below `folder` (no links followed; "." and ".." resolved).
+bool PathIsBelow(const QString& path, const QString& folder);

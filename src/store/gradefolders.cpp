@@ -1,61 +1,45 @@
 #include "store/gradefolders.h"
 
+#include "store/atomicwrite.h"
+#include "store/names.h"
+#include "store/paper.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-QByteArray native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-// rename() silently replaces an existing file or empty folder; renameat2 with
-// RENAME_NOREPLACE refuses atomically. Gives errno-style failure: 0 on success.
-int renameNoReplace(const QString& from, const QString& to)
-{
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(),
-                    RENAME_NOREPLACE)
-        == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-#endif
-    return ENOSYS;  // the file system cannot do it atomically; callers fall back
-}
-} // namespace
+// Every path here comes from GradeFolder or PaperPath, which give the empty text for a
+// name that would lead outside its folder; an empty path is refused, never taken for
+// the working folder.
 
 bool EntryExists(const QString& path)
 {
-    struct stat st;
-    return ::lstat(native(path).constData(), &st) == 0;
+    const QFileInfo info(path);
+    return !path.isEmpty() && (info.exists() || info.isSymLink() || info.isJunction());
 }
 
 bool CreateGradeFolder(const QString& path)
 {
-    return ::mkdir(native(path).constData(), 0777) == 0;
+    return !path.isEmpty() && QDir().mkdir(path);
 }
 
 bool RenameFolder(const QString& oldPath, const QString& newPath)
 {
-    const int rc = renameNoReplace(oldPath, newPath);
-    if (rc != ENOSYS)
-        return rc == 0;
+    if (oldPath.isEmpty() || newPath.isEmpty())
+        return false;
+    const NoReplace result = RenameNoReplace(oldPath, newPath);
+    if (result != NoReplace::Unsupported)
+        return result == NoReplace::Done;
     if (EntryExists(newPath))
         return false;
-    return ::rename(native(oldPath).constData(), native(newPath).constData()) == 0;
+    return QDir().rename(oldPath, newPath);
 }
 
 bool DeleteFolderTree(const QString& path)
 {
+    if (path.isEmpty())
+        return false;
     const QFileInfo info(path);
     if (info.isSymLink())
         return QFile::remove(path) || !EntryExists(path);
@@ -67,16 +51,18 @@ bool DeleteFolderTree(const QString& path)
 
 CopyResult CopyFileNoReplace(const QString& from, const QString& to)
 {
+    if (to.isEmpty())
+        return CopyResult::Failed;
     if (EntryExists(to))
         return CopyResult::AlreadyExists;
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
+    if (!OpenForReading(source, kMaxPaperBytes).isEmpty())
         return CopyResult::Failed;
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
         return CopyResult::Failed;
 
-    // Write a temporary file beside the target, then link it in: link() refuses an
+    // Write a temporary file beside the target, then link it in: a link refuses an
     // existing name, so a file that appeared meanwhile is never overwritten, and the
     // target never shows half-written.
     QTemporaryFile temp(QFileInfo(to).absolutePath() + QStringLiteral("/.zentaro-copy-XXXXXX"));
@@ -86,10 +72,15 @@ CopyResult CopyFileNoReplace(const QString& from, const QString& to)
         return CopyResult::Failed;
     temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                         | QFileDevice::ReadOther);
-    if (::link(native(temp.fileName()).constData(), native(to).constData()) == 0)
+    switch (LinkNoReplace(temp.fileName(), to)) {
+    case NoReplace::Done:
         return CopyResult::Copied;  // the temporary name is removed by QTemporaryFile
-    if (errno == EEXIST)
+    case NoReplace::Exists:
         return CopyResult::AlreadyExists;
+    case NoReplace::Failed:
+    case NoReplace::Unsupported:
+        break;
+    }
     // No hard links on this file system: create the target exclusively instead.
     QFile target(to);
     if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -104,26 +95,36 @@ CopyResult CopyFileNoReplace(const QString& from, const QString& to)
 
 bool MoveFileNoReplace(const QString& from, const QString& to)
 {
-    const int rc = renameNoReplace(from, to);
-    if (rc != ENOSYS)
-        return rc == 0;
-    if (::link(native(from).constData(), native(to).constData()) == 0)
-        return ::unlink(native(from).constData()) == 0;
-    if (errno == EEXIST || EntryExists(to))
+    if (from.isEmpty() || to.isEmpty())
         return false;
-    return ::rename(native(from).constData(), native(to).constData()) == 0;
+    const NoReplace renamed = RenameNoReplace(from, to);
+    if (renamed != NoReplace::Unsupported)
+        return renamed == NoReplace::Done;
+    switch (LinkNoReplace(from, to)) {
+    case NoReplace::Done:
+        return QFile::remove(from);
+    case NoReplace::Exists:
+        return false;
+    case NoReplace::Failed:
+    case NoReplace::Unsupported:
+        break;
+    }
+    if (EntryExists(to))
+        return false;
+    return QFile::rename(from, to);
 }
 
 bool DeletePaperFile(const QString& path)
 {
-    if (::unlink(native(path).constData()) == 0)
-        return true;
-    return errno == ENOENT;
+    if (path.isEmpty())
+        return false;
+    // QFile::remove takes a link away as a link, never its target.
+    return QFile::remove(path) || !EntryExists(path);
 }
 
 QString RenameTarget(const QString& oldPath, const QString& resolved, const QString& newName)
 {
     if (resolved != oldPath)
         return resolved;
-    return QFileInfo(oldPath).path() + QLatin1Char('/') + newName;
+    return PathInFolder(QFileInfo(oldPath).path(), newName);
 }

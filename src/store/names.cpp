@@ -1,11 +1,24 @@
 #include "store/names.h"
 
+#include "store/datapaths.h"
+
+#include <QFileInfo>
+
 namespace {
 bool isForbiddenChar(QChar c)
 {
     static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
     return c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control
         || forbidden.contains(c);
+}
+
+bool onlyDotsAndBlanks(const QString& name)
+{
+    for (QChar c : name) {
+        if (c != QLatin1Char('.') && c != QLatin1Char(' '))
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -25,9 +38,22 @@ bool IsSafeName(const QString& name, const QString& suffix)
 
 bool StaysInFolder(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QChar(0));
+    return !name.isEmpty() && !onlyDotsAndBlanks(name) && !name.contains(QLatin1Char('/'))
+        && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+QString PathInFolder(const QString& folder, const QString& name, const QString& suffix, LinkUse use)
+{
+    if (folder.isEmpty() || !StaysInFolder(name) || !StaysInFolder(name + suffix))
+        return {};
+    const QString path = folder + QLatin1Char('/') + name + suffix;
+    if (use == LinkUse::AsEntry)
+        return path;
+    // The entry itself cannot climb out; only a link can carry it elsewhere.
+    const QFileInfo entry(path);
+    if ((entry.isSymLink() || entry.isJunction()) && !RealPathIsBelow(path, folder))
+        return {};
+    return path;
 }
 
 QString UnsafeNameText()

@@ -34,6 +34,18 @@ int compareNumbers(const QString& a, qsizetype& i, const QString& b, qsizetype& 
     j = ej;
     return result;
 }
+// Where a character stands against text. A digit run against text always stands where
+// "0" does, whatever digits it is made of: "１" (full-width) and "1" are the same number,
+// so they must also sort the same against letters, or three names can go round in a
+// circle (第１套 < 第2套 < 第s0套 < 第１套) and a sort's result would depend on the order the
+// folder listed them in. No other character sorts between "0" and "9", so ASCII names
+// keep their order.
+char32_t textKey(const QString& s, qsizetype i)
+{
+    if (isDigitAt(s, i))
+        return U'0';
+    return s.at(i).toCaseFolded().unicode();
+}
 } // namespace
 
 int NaturalCompare(const QString& a, const QString& b)
@@ -46,8 +58,8 @@ int NaturalCompare(const QString& a, const QString& b)
                 return r;
             continue;
         }
-        const char32_t ca = a.at(i).toCaseFolded().unicode();
-        const char32_t cb = b.at(j).toCaseFolded().unicode();
+        const char32_t ca = textKey(a, i);
+        const char32_t cb = textKey(b, j);
         if (ca != cb)
             return ca < cb ? -1 : 1;
         ++i;

@@ -3,6 +3,7 @@
 #include "store/atomicwrite.h"
 #include "store/datapaths.h"
 #include "store/encoding.h"
+#include "store/names.h"
 #include "store/naturalorder.h"
 
 #include <QDir>
@@ -23,7 +24,11 @@ const QString kPaperExtension = QStringLiteral(".tpz");
 
 // Whitespace between elements is dropped (no parse_ws_pcdata), so the root's children
 // are the questions alone; the declaration is kept so that saving writes it back.
-constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration;
+// Comments and processing instructions are kept too: inside the root they make the
+// paper one that does not list (and is therefore never saved over), and elsewhere they
+// are written back as they were.
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype
+    | pugi::parse_comments | pugi::parse_pi;
 // No indentation of our own, and no declaration where the file had none.
 constexpr unsigned kSaveFlags = pugi::format_raw | pugi::format_no_declaration;
 
@@ -104,6 +109,71 @@ void declareEncoding(pugi::xml_document& doc, pugi::xml_encoding encoding)
             declared.set_value(encodingName(encoding));
     }
 }
+// How pugixml will take `bytes` when they are loaded again. It decides on the first four
+// bytes and, for a file that starts "<?xm", on the declaration up to its first "?", so
+// that much is all the probe needs.
+pugi::xml_encoding readBackEncoding(const QByteArray& bytes)
+{
+    QByteArray head = bytes.left(4);
+    if (bytes.startsWith("<?xm")) {
+        const qsizetype question = bytes.indexOf('?', 6);
+        head = question < 0 ? bytes : bytes.left(question + 1);
+    }
+    pugi::xml_document probe;
+    return probe.load_buffer(head.constData(), size_t(head.size()), pugi::parse_minimal, pugi::encoding_auto)
+        .encoding;
+}
+
+// Rewrites a leading declaration as version, encoding and standalone alone: whatever
+// else it held (a misspelt "Tixingencoding=" is taken for the encoding by the reader)
+// goes, and the encoding is named as written.
+void plainDeclaration(pugi::xml_document& doc, pugi::xml_encoding encoding)
+{
+    pugi::xml_node declaration = doc.first_child();
+    if (declaration.type() != pugi::node_declaration)
+        return;
+    const std::string version = declaration.attribute("version").as_string("1.0");
+    const std::string standalone = declaration.attribute("standalone").as_string();
+    while (declaration.first_attribute())
+        declaration.remove_attribute(declaration.first_attribute());
+    declaration.append_attribute("version").set_value(version.c_str());
+    declaration.append_attribute("encoding")
+        .set_value(encoding == pugi::encoding_latin1 ? "ISO-8859-1" : encodingName(encoding));
+    if (!standalone.empty())
+        declaration.append_attribute("standalone").set_value(standalone.c_str());
+}
+
+bool isQuestion(const pugi::xml_node& node)
+{
+    return node.type() == pugi::node_element && std::strcmp(node.name(), kLesson) == 0
+        && node.attribute(kTimu) && node.attribute(kDaan) && node.attribute(kTixing);
+}
+
+// Beside the root, a paper holds only its declaration, a document type, comments and
+// processing instructions. The reader is lenient and takes a second top-level element or
+// text beside the root too, but writing those back would not give the same file (a
+// carriage return in such text comes back as a line feed).
+bool onlyRootAndProlog(const pugi::xml_document& doc)
+{
+    for (pugi::xml_node node : doc.children()) {
+        switch (node.type()) {
+        case pugi::node_declaration:
+        case pugi::node_doctype:
+        case pugi::node_comment:
+        case pugi::node_pi:
+            break;
+        default:
+            if (node != doc.document_element())
+                return false;
+        }
+    }
+    return true;
+}
+
+QString notAQuestionText(int number)
+{
+    return QStringLiteral("第%1题不是完整的题目（需要 lesson 元素及 Timu、Daan、Tixing 属性）").arg(number);
+}
 } // namespace
 
 struct PaperDocument::Impl {
@@ -146,15 +216,18 @@ bool PaperDocument::load(const QString& path)
 {
     d->path = path;
     d->error.clear();
+    if (path.isEmpty())
+        return d->fail(QStringLiteral("试卷的名称不能用作文件名"));
     const QFileInfo info(path);
     if (!info.exists())
         return d->fail(QStringLiteral("试卷文件“%1”不存在").arg(path));
-    if (!info.isFile())
-        return d->fail(QStringLiteral("“%1”不是一个文件").arg(path));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return d->fail(QStringLiteral("无法打开试卷文件“%1”：%2").arg(path, file.errorString()));
+    const QString why = OpenForReading(file, kMaxPaperBytes);
+    if (!why.isEmpty())
+        return d->fail(QStringLiteral("无法打开试卷文件“%1”：%2").arg(path, why));
     const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return d->fail(QStringLiteral("无法读取试卷文件“%1”：%2").arg(path, file.errorString()));
     if (bytes.isEmpty())
         return d->fail(QStringLiteral("试卷文件“%1”是空的").arg(path));
 
@@ -208,18 +281,14 @@ PaperListing PaperDocument::listQuestions() const
     int number = 0;
     for (pugi::xml_node node = d->root().first_child(); node; node = node.next_sibling()) {
         ++number;
-        const pugi::xml_attribute timu = node.attribute(kTimu);
-        const pugi::xml_attribute daan = node.attribute(kDaan);
-        const pugi::xml_attribute tixing = node.attribute(kTixing);
-        if (node.type() != pugi::node_element || std::strcmp(node.name(), kLesson) != 0 || !timu || !daan
-            || !tixing) {
+        if (!isQuestion(node)) {
             listing.complete = false;
-            listing.error = QStringLiteral("第%1题不是完整的题目（需要 lesson 元素及 Timu、Daan、Tixing 属性）")
-                                .arg(number);
+            listing.error = notAQuestionText(number);
             break;
         }
-        listing.items.append(
-            {number, DecodeText(attributeText(timu)), DecodeText(attributeText(daan)), attributeText(tixing)});
+        listing.items.append({number, DecodeText(attributeText(node.attribute(kTimu))),
+                              DecodeText(attributeText(node.attribute(kDaan))),
+                              attributeText(node.attribute(kTixing))});
     }
     return listing;
 }
@@ -252,6 +321,22 @@ bool PaperDocument::save()
         d->error = QStringLiteral("试卷没有载入，无法保存");
         return false;
     }
+    // What does not list (text, a comment or a foreign element among the questions) or
+    // stands beside the root would be lost or mangled by writing the document back: such
+    // a paper is never saved over.
+    int number = 0;
+    for (pugi::xml_node node = d->root().first_child(); node; node = node.next_sibling()) {
+        ++number;
+        if (!isQuestion(node)) {
+            d->error = QStringLiteral("试卷文件“%1”不能完整读出，为免丢失其中的内容，不作保存：%2")
+                           .arg(d->path, notAQuestionText(number));
+            return false;
+        }
+    }
+    if (!onlyRootAndProlog(d->doc)) {
+        d->error = QStringLiteral("试卷文件“%1”在试卷内容之外还有别的元素或文字，为免丢失，不作保存").arg(d->path);
+        return false;
+    }
     // Latin-1 has no room for Chinese (pugixml would write "?" in its place): a document
     // that holds more than Latin-1 can carry is written as UTF-8 from now on, and its
     // declaration says so.
@@ -263,11 +348,30 @@ bool PaperDocument::save()
     }
     if (d->encoding != pugi::encoding_latin1)
         declareEncoding(d->doc, d->encoding);
-    ByteWriter writer;
     // The file keeps the encoding it was read in; pugixml writes CR and LF inside
     // attribute values as character references, so the stored lines survive.
-    d->doc.save(writer, "", kSaveFlags | (d->bom ? pugi::format_write_bom : 0u), d->encoding);
-    const QString why = WriteFileAtomically(d->path, writer.bytes);
+    const auto serialise = [this] {
+        ByteWriter writer;
+        d->doc.save(writer, "", kSaveFlags | (d->bom ? pugi::format_write_bom : 0u), d->encoding);
+        return writer.bytes;
+    };
+    QByteArray bytes = serialise();
+    // The bytes must read back in the encoding they are written in, or every Chinese
+    // character comes back garbled. A declaration the reader takes otherwise is made plain;
+    // where that is not enough (no declaration in front), a byte order mark settles it.
+    if (readBackEncoding(bytes) != d->encoding) {
+        plainDeclaration(d->doc, d->encoding);
+        bytes = serialise();
+    }
+    if (readBackEncoding(bytes) != d->encoding) {
+        if (d->encoding == pugi::encoding_latin1) {
+            d->encoding = pugi::encoding_utf8;
+            declareEncoding(d->doc, d->encoding);
+        }
+        d->bom = true;
+        bytes = serialise();
+    }
+    const QString why = WriteFileAtomically(d->path, bytes);
     if (!why.isEmpty()) {
         d->error = QStringLiteral("无法保存试卷文件“%1”：%2").arg(d->path, why);
         return false;
@@ -278,14 +382,31 @@ bool PaperDocument::save()
 // Only the fixed part of the path is matched without regard to case. Grade and paper
 // names are taken exactly as stored: "abc" must never land on a folder "ABC" that
 // belongs to another grade (deleting one grade would then delete the other's papers).
+// Every name goes through PathInFolder, so a grade "../../x" or a grade folder that is a
+// link to elsewhere reaches nothing outside the papers' folder.
+namespace {
+QString papersFolder()
+{
+    return dataPath(QStringLiteral("DATA\\ShiJuan"));
+}
+} // namespace
+
 QString GradeFolder(const QString& grade)
 {
-    return dataPath(QStringLiteral("DATA\\ShiJuan")) + QLatin1Char('/') + grade;
+    return PathInFolder(papersFolder(), grade);
 }
 
+QString GradeFolderEntry(const QString& grade)
+{
+    return PathInFolder(papersFolder(), grade, QString(), LinkUse::AsEntry);
+}
+
+// The paper's own entry may be a link: it is listed, renamed and deleted as an entry, while
+// reading and writing through it stay inside the data folder (OpenForReading and
+// WriteFileAtomically refuse a link that leads out).
 QString PaperPath(const QString& grade, const QString& paper)
 {
-    return GradeFolder(grade) + QLatin1Char('/') + paper + kPaperExtension;
+    return PathInFolder(GradeFolder(grade), paper, kPaperExtension, LinkUse::AsEntry);
 }
 
 QStringList ListPapers(const QString& grade)
@@ -296,12 +417,17 @@ QStringList ListPapers(const QString& grade)
 QStringList ListPapersIn(const QString& folder)
 {
     QStringList papers;
+    if (folder.isEmpty())
+        return papers;  // QDir would list the working folder
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
         // The name shown is the file name without its last four characters.
-        if (name.size() > kPaperExtension.size() && name.endsWith(kPaperExtension, Qt::CaseInsensitive))
-            papers.append(name.chopped(kPaperExtension.size()));
+        if (name.size() <= kPaperExtension.size() || !name.endsWith(kPaperExtension, Qt::CaseInsensitive))
+            continue;
+        const QString paper = name.chopped(kPaperExtension.size());
+        if (StaysInFolder(paper))
+            papers.append(paper);
     }
     std::stable_sort(papers.begin(), papers.end(), NaturalLess);
     return papers;

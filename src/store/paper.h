@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <memory>
 
+// Papers larger than this are refused at once when loaded: the largest real papers
+// (100,000 questions) are a few megabytes, and reading gigabytes would freeze the program.
+inline constexpr qint64 kMaxPaperBytes = 64 * 1024 * 1024;
+
 // One question as the windows hold it, decoded.
 struct QuestionItem {
     int number = 0;     // position in the paper, from 1
@@ -52,11 +56,19 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Path of a paper file: DATA\ShiJuan\<grade>\<paper>.tpz below the program folder.
+// Path of a paper file: DATA\ShiJuan\<grade>\<paper>.tpz below the program folder; the
+// empty text when the grade or paper name would lead outside its folder (PathInFolder).
+// The paper's entry itself may be a link; reading and writing never follow one out of
+// the data folder.
 QString PaperPath(const QString& grade, const QString& paper);
-// The grade's folder: DATA\ShiJuan\<grade>.
+// The grade's folder: DATA\ShiJuan\<grade>, to list, open or create things in; the empty
+// text for a grade whose name or folder link leads outside the papers' folder.
 QString GradeFolder(const QString& grade);
+// The same folder as an entry of the papers' folder, to create, rename or delete it: a
+// link there is taken as the link itself (deleting it leaves its target alone).
+QString GradeFolderEntry(const QString& grade);
 // The papers of a grade: its "*.tpz" files without the extension, in natural order
-// ("第2套" before "第10套"). A missing folder lists nothing.
+// ("第2套" before "第10套"). A missing folder, or a grade GradeFolder refuses, lists
+// nothing.
 QStringList ListPapers(const QString& grade);
 QStringList ListPapersIn(const QString& folder);

@@ -161,7 +161,7 @@ struct SettingsStore::Impl {
         if (!now.exists)
             return;
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!OpenForReading(file).isEmpty()) {  // a FIFO or device here must not hang us
             unreadable = true;
             return;
         }

@@ -246,7 +246,7 @@ void Tfrmsystemset::btnsaveClick()
 
     // A name read from the settings file that would reach outside the paper folder has
     // no folder of its own as far as this window is concerned.
-    const QString oldFolder = StaysInFolder(oldName) ? GradeFolder(oldName) : QString();
+    const QString oldFolder = StaysInFolder(oldName) ? GradeFolderEntry(oldName) : QString();
     if (!oldFolder.isEmpty() && EntryExists(oldFolder)) {
         const QString newFolder = RenameTarget(oldFolder, GradeFolder(newName), newName);
         if (!RenameFolder(oldFolder, newFolder)) {
@@ -288,7 +288,7 @@ void Tfrmsystemset::btndeleteClick()
                       + QStringLiteral("\r\r") + QStringLiteral("请谨慎操作！")))
         return;
 
-    const QString folder = StaysInFolder(name) ? GradeFolder(name) : QString();
+    const QString folder = StaysInFolder(name) ? GradeFolderEntry(name) : QString();
     const bool hadFolder = !folder.isEmpty() && EntryExists(folder);
     if (hadFolder && !DeleteFolderTree(folder)) {
         ShowInfo(this, kDeleteCaption,
