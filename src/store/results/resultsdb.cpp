@@ -127,38 +127,43 @@ ResultsOutcome ResultsDatabase::open()
     if (info.exists() && !info.isFile())
         return Refused(QStringLiteral("“%1”不是成绩记录文件。").arg(path_));
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, connection_);
-    db.setDatabaseName(path_);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options_.busyTimeoutMs));
-    if (!db.open()) {
-        const ResultsOutcome outcome = fail(db.lastError());
+    const ResultsOutcome outcome = connect();
+    if (!outcome.ok) {
         close();
         return outcome;
     }
+    open_ = true;
+    return {};
+}
+
+ResultsOutcome ResultsDatabase::connect()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, connection_);
+    db.setDatabaseName(path_);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options_.busyTimeoutMs));
+    if (!db.open())
+        return fail(db.lastError());
     try {
         Exec(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+        QSqlQuery version = Exec(db, QStringLiteral("PRAGMA user_version"));
+        const int found = version.next() ? version.value(0).toInt() : 0;
+        version.finish();
+        if (found > kSchemaVersion) {
+            // Not ours to change, not even its journal mode.
+            return Refused(QStringLiteral("成绩记录文件“%1”是较新版本的程序写的（格式 %2），本程序不能使用它。")
+                               .arg(path_)
+                               .arg(found));
+        }
         // A file that can only be read keeps its journal mode; reading it still works.
         QSqlQuery wishes(db);
         wishes.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         wishes.exec(options_.durable ? QStringLiteral("PRAGMA synchronous = FULL")
                                      : QStringLiteral("PRAGMA synchronous = NORMAL"));
-        QSqlQuery version = Exec(db, QStringLiteral("PRAGMA user_version"));
-        const int found = version.next() ? version.value(0).toInt() : 0;
-        version.finish();
-        if (found > kSchemaVersion) {
-            close();
-            return Refused(QStringLiteral("成绩记录文件“%1”是较新版本的程序写的（格式 %2），本程序不能使用它。")
-                               .arg(path_)
-                               .arg(found));
-        }
         if (found < kSchemaVersion)
             Migrate(db);
     } catch (const SqlFailure& failure) {
-        const ResultsOutcome outcome = fail(failure.error);
-        close();
-        return outcome;
+        return fail(failure.error);
     }
-    open_ = true;
     return {};
 }
 

@@ -156,6 +156,7 @@ private:
     template <typename T, typename Body>
     ResultsFetch<T> guarded(Body&& body);
     ResultsOutcome ensureOpen();
+    ResultsOutcome connect();
     ResultsOutcome fail(const QSqlError& error) const;
     void close();
 

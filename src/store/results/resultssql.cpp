@@ -75,6 +75,11 @@ enum SqliteCode {
 constexpr int kPrimaryCodeMask = 0xFF;
 } // namespace
 
+bool IsReadOnly(const QSqlError& error)
+{
+    return (error.nativeErrorCode().toInt() & kPrimaryCodeMask) == kReadOnly;
+}
+
 QString Reason(const QSqlError& error, const QString& path)
 {
     bool known = false;

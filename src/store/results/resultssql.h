@@ -35,6 +35,9 @@ private:
     bool done_ = false;
 };
 
+// Whether the failure is SQLite's "read-only database".
+bool IsReadOnly(const QSqlError& error);
+
 // The reason for a failure, in Chinese, naming the file.
 QString Reason(const QSqlError& error, const QString& path);
 
@@ -62,16 +65,22 @@ template <typename T, typename Body>
 ResultsFetch<T> ResultsDatabase::guarded(Body&& body)
 {
     ResultsFetch<T> fetch;
-    fetch.outcome = ensureOpen();
-    if (!fetch.outcome.ok)
-        return fetch;
-    try {
-        QSqlDatabase db = QSqlDatabase::database(connection_, false);
-        fetch.value = body(db);
-    } catch (const results::SqlFailure& failure) {
-        fetch.value = T{};
-        fetch.outcome = fail(failure.error);
-        open_ = false;  // the next call opens afresh (the file may have been put right meanwhile)
+    for (int attempt = 1;; ++attempt) {
+        fetch.outcome = ensureOpen();
+        if (!fetch.outcome.ok)
+            return fetch;
+        try {
+            QSqlDatabase db = QSqlDatabase::database(connection_, false);
+            fetch.value = body(db);
+            return fetch;
+        } catch (const results::SqlFailure& failure) {
+            fetch.value = T{};
+            fetch.outcome = fail(failure.error);
+            open_ = false;  // the next call opens afresh (the file may have been put right meanwhile)
+            // SQLite opens a file it may not write read-only and keeps it so: once the file
+            // may be written again, only a new connection writes it.
+            if (attempt > 1 || !results::IsReadOnly(failure.error))
+                return fetch;
+        }
     }
-    return fetch;
 }
