@@ -140,6 +140,8 @@ void MistakeCauseTest::namesAndKeys()
     QCOMPARE(names.size(), AllMistakeCauses().size());
     QCOMPARE(MistakeCauseName(MistakeCause::DroppedCarry), QStringLiteral("进位错误"));
     QCOMPARE(MistakeCauseName(MistakeCause::None), QString());
+    QCOMPARE(MistakeCauseLine(MistakeCause::SwappedDigits), QStringLiteral("错因：数字颠倒（两个数字写反了，如42写成24）"));
+    QCOMPARE(MistakeCauseLine(MistakeCause::None), QString());
     QCOMPARE(MistakeCauseFromKey(QStringLiteral("no_such_key")), MistakeCause::None);
     QCOMPARE(MistakeCauseFromKey(QString()), MistakeCause::None);
 }

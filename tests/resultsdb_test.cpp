@@ -117,6 +117,7 @@ private slots:
     void testWithoutQuestionsNotStored();
     void filters_data();
     void filters();
+    void filterChoices();
     void progressAndCauses();
     void pupilNamesRenameMerge();
     void deletingPupilTakesEverything();
@@ -256,6 +257,20 @@ void ResultsDbTest::filters()
     const ResultsFetch<QList<TestSummary>> tests = db.listTests(filter);
     QVERIFY(tests.ok());
     QTEST(Papers(tests.value), "papers");
+}
+
+void ResultsDbTest::filterChoices()
+{
+    ResultsDatabase db(path());
+    const QList<JudgedQuestion> one{General(1, kTimes, "18", "18")};
+    QVERIFY(db.store(Test(QStringLiteral("张三"), kGrade2, QStringLiteral("第10套"), Day(3, 1), one)).ok());
+    QVERIFY(db.store(Test(QStringLiteral("张三"), kGrade1, QStringLiteral("第2套"), Day(3, 2), one)).ok());
+    QVERIFY(db.store(Test(QStringLiteral("李四"), kGrade1, QStringLiteral("第10套"), Day(3, 3), one)).ok());
+    QVERIFY(db.store(Test(QStringLiteral("李四"), kGrade1, QStringLiteral("第2套"), Day(3, 4), one)).ok());
+    QCOMPARE(db.gradesUsed().value, QStringList({kGrade1, kGrade2}));
+    QCOMPARE(db.papersUsed(QString()).value, QStringList({"第2套", "第10套"}));
+    QCOMPARE(db.papersUsed(kGrade2).value, QStringList({"第10套"}));
+    QCOMPARE(db.papersUsed(QStringLiteral("六年级")).value, QStringList());
 }
 
 void ResultsDbTest::progressAndCauses()

@@ -76,6 +76,9 @@ private slots:
     void formulasShownNotRun();
     void csvToFile();
     void model();
+    void questionCells_data();
+    void questionCells();
+    void questionModel();
 };
 
 void ResultsTableTest::rowTexts()
@@ -193,6 +196,67 @@ void ResultsTableTest::model()
     QVERIFY(!model.data(model.index(0, int(TestColumn::Paper)), Qt::TextAlignmentRole).isValid());
     QVERIFY(!model.data(model.index(5, 0)).isValid());
     QCOMPARE(model.test(1).pupil, QStringLiteral("李四"));
+}
+
+void ResultsTableTest::questionCells_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<QString>("answerCell");
+    QTest::addColumn<QString>("typedCell");
+    const QString proper = QStringLiteral(" 3 \r\n──\r\n 4 \r\n");
+    const QString mixed = QStringLiteral(" 3 \r\n2──\r\n 4 \r\n");
+    QTest::addRow("general_wrong") << "42" << "0" << "32" << "" << "×" << "42" << "32";
+    QTest::addRow("general_skipped") << "42" << "0" << "" << "" << "×" << "42" << "";
+    QTest::addRow("fraction_right") << proper << "1" << proper << "" << "√" << "3/4" << "3/4";
+    QTest::addRow("fraction_equal_right") << proper << "1" << "6──8" << "" << "√" << "3/4" << "6/8";
+    QTest::addRow("fraction_value_right") << proper << "1" << "0.75" << "" << "√" << "3/4" << "0.75";
+    QTest::addRow("fraction_wrong") << proper << "1" << "4\r\r3" << "" << "×" << "3/4" << "4/3";
+    QTest::addRow("mixed_wrong_whole") << mixed << "1" << "3\r\r4" << "1" << "×" << "2 3/4" << "1 3/4";
+    QTest::addRow("mixed_value_wrong") << mixed << "1" << "\r\r" << "2.7" << "×" << "2 3/4" << "2.7";
+    QTest::addRow("single_number") << "2.5" << "1" << "25\r\r" << "" << "×" << "2.5" << "25/";
+}
+
+void ResultsTableTest::questionCells()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, type);
+    QFETCH(QString, typed);
+    QFETCH(QString, whole);
+    QFETCH(QString, mark);
+    StoredQuestion q;
+    q.judged = {3, QStringLiteral(" 1     1 \r\n── ＋ ── ＝\r\n 2     4 "), answer, type, typed, whole, mark, 2350};
+    QCOMPARE(QuestionCellText(q, QuestionColumn::Number), QStringLiteral("3"));
+    QCOMPARE(QuestionCellText(q, QuestionColumn::Question), QStringLiteral("1 1 ── ＋ ── ＝ 2 4"));
+    QTEST(QuestionCellText(q, QuestionColumn::Answer), "answerCell");
+    QTEST(QuestionCellText(q, QuestionColumn::Typed), "typedCell");
+    QCOMPARE(QuestionCellText(q, QuestionColumn::Mark), mark);
+    QCOMPARE(QuestionCellText(q, QuestionColumn::Seconds), QStringLiteral("2.4"));
+}
+
+void ResultsTableTest::questionModel()
+{
+    StoredQuestion wrong;
+    wrong.judged = {1, QStringLiteral("25＋17＝"), QStringLiteral("42"), QStringLiteral("0"), QStringLiteral("32"),
+                    QString(), QStringLiteral("×"), 1000};
+    wrong.cause = MistakeCause::DroppedCarry;
+    StoredQuestion right = wrong;
+    right.judged.typed = QStringLiteral("42");
+    right.judged.mark = QStringLiteral("√");
+    right.cause = MistakeCause::None;
+    QuestionTableModel model;
+    model.setQuestions({wrong, right});
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.columnCount(), kQuestionColumnCount);
+    QCOMPARE(model.headerData(int(QuestionColumn::Cause), Qt::Horizontal).toString(), QStringLiteral("错因"));
+    QCOMPARE(model.data(model.index(0, int(QuestionColumn::Cause))).toString(), QStringLiteral("进位错误"));
+    QCOMPARE(model.data(model.index(0, 1), Qt::ToolTipRole).toString(), MistakeCauseLine(MistakeCause::DroppedCarry));
+    QVERIFY(model.data(model.index(0, 1), Qt::ToolTipRole).toString().startsWith(QStringLiteral("错因：进位错误（")));
+    QVERIFY(!model.data(model.index(1, 1), Qt::ToolTipRole).isValid());
+    QCOMPARE(model.data(model.index(1, int(QuestionColumn::Cause))).toString(), QString());
 }
 
 QTEST_GUILESS_MAIN(ResultsTableTest)

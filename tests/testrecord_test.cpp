@@ -1,5 +1,6 @@
 // The plain parts of a stored test: pupil names, the paper's fingerprint, time limits,
 // the questions of a 错题重练 and the rule by which a question leaves the 错题本.
+#include "drill/course.h"
 #include "drill/mistakebook.h"
 #include "drill/testrecord.h"
 #include "results_fixture.h"
@@ -18,6 +19,7 @@ private slots:
     void timeLimits_data();
     void timeLimits();
     void wrongQuestionItems();
+    void judgedFromRow();
     void leavesTheBook_data();
     void leavesTheBook();
 };
@@ -106,6 +108,23 @@ void TestRecordTest::wrongQuestionItems()
     QCOMPARE(items.at(2).number, 3);
     QCOMPARE(items.at(2).answer, QStringLiteral("43"));
     QCOMPARE(items.at(2).type, QStringLiteral("0"));
+}
+
+void TestRecordTest::judgedFromRow()
+{
+    QuestionRow row{QStringLiteral("7"), QStringLiteral("分数题"), QStringLiteral(" 3 \r\n2──\r\n 4 \r\n"),
+                    QStringLiteral("3\r\r4"), kMarkWrong, QStringLiteral("1")};
+    const JudgedQuestion fraction = JudgedFromRow(row, QStringLiteral(" 1 "), 5300);
+    QCOMPARE(fraction.number, 7);
+    QCOMPARE(fraction.question, row.question);
+    QCOMPARE(fraction.answer, row.answer);
+    QCOMPARE(fraction.typed, row.typed);
+    QCOMPARE(fraction.typedWhole, QStringLiteral("1"));
+    QCOMPARE(fraction.mark, kMarkWrong);
+    QCOMPARE(fraction.milliseconds, qint64(5300));
+    QCOMPARE(fraction.cause(), MistakeCause::WrongWholePart);
+    row.type = QStringLiteral("0");
+    QCOMPARE(JudgedFromRow(row, QStringLiteral("1"), 0).typedWhole, QString());  // no such box
 }
 
 // A question's answers over time: "W" wrong, "R" right in a test, "P" right in

@@ -25,7 +25,6 @@ void MistakeBook::add(const JudgedQuestion& answer, bool practice, const QDateTi
         entry.lastWrong = when;
         entry.lastTyped = answer.typed;
         entry.lastTypedWhole = answer.typedWhole;
-        entry.lastCause = answer.cause();
         entry.grade = grade;
         entry.paper = paper;
     } else if (practice) {
@@ -37,8 +36,12 @@ QList<MistakeEntry> MistakeBook::openEntries() const
 {
     QList<MistakeEntry> open;
     for (const MistakeEntry& entry : entries_) {
-        if (entry.rightInPractice < kRightInPracticeToLeave)
+        if (entry.rightInPractice < kRightInPracticeToLeave) {
             open.append(entry);
+            // Diagnosed once per open question, not for every wrong answer fed in.
+            open.last().lastCause = DiagnoseMistake(
+                {entry.question, entry.answer, entry.type, entry.lastTyped, entry.lastTypedWhole});
+        }
     }
     std::stable_sort(open.begin(), open.end(),
                      [](const MistakeEntry& a, const MistakeEntry& b) { return a.lastWrong > b.lastWrong; });

@@ -1,5 +1,6 @@
 #include "drill/mistakecause.h"
 
+#include "drill/columnwork.h"
 #include "drill/judge.h"
 #include "store/fraction.h"
 #include "store/paper.h"
@@ -9,184 +10,10 @@
 #include <QStringList>
 
 #include <optional>
-#include <vector>
+
+using namespace columnwork;
 
 namespace {
-
-// Exact decimal numbers as the pupil and the paper write them. Numbers of more than
-// kMaxDigits digits are not read: they are no primary-school answers, and the exact
-// arithmetic below stays inside 128 bits.
-using Int = __int128;
-constexpr int kMaxDigits = 15;
-// Column arithmetic is replayed only for numbers this wide (it branches per column).
-constexpr int kMaxColumns = 12;
-// The widest factor of ten still taken for a place-value or decimal-point slip.
-constexpr int kMaxShift = 6;
-
-Int Pow10(int k)
-{
-    Int p = 1;
-    while (k-- > 0)
-        p *= 10;
-    return p;
-}
-
-struct Decimal {
-    Int mantissa = 0;  // value = mantissa / 10^scale
-    int scale = 0;
-};
-
-// Digits without trailing zeros and the power of ten: value = digits × 10^exponent.
-struct Canonical {
-    Int digits = 0;
-    int exponent = 0;
-    bool operator==(const Canonical&) const = default;
-};
-
-Canonical ToCanonical(const Decimal& d)
-{
-    Canonical c{d.mantissa, -d.scale};
-    if (c.digits == 0)
-        return {};
-    while (c.digits % 10 == 0) {
-        c.digits /= 10;
-        ++c.exponent;
-    }
-    return c;
-}
-
-bool SameValue(const Decimal& a, const Decimal& b)
-{
-    return ToCanonical(a) == ToCanonical(b);
-}
-
-// "42", "-3", "2.5", ".5", "5." — ASCII digits only: a full-width digit is a different
-// answer to the judging and is no slip of arithmetic.
-std::optional<Decimal> ParseDecimal(const QString& text)
-{
-    Decimal d;
-    bool negative = false;
-    bool point = false;
-    bool anyDigit = false;
-    int digits = 0;
-    qsizetype i = 0;
-    if (i < text.size() && text.at(i) == QLatin1Char('-')) {
-        negative = true;
-        ++i;
-    }
-    for (; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('.') && !point) {
-            point = true;
-        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            anyDigit = true;
-            if (d.mantissa == 0 && c == QLatin1Char('0') && !point)
-                continue;  // leading zeros
-            if (++digits > kMaxDigits)
-                return std::nullopt;
-            d.mantissa = d.mantissa * 10 + (c.unicode() - '0');
-            if (point)
-                ++d.scale;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!anyDigit)
-        return std::nullopt;
-    if (negative)
-        d.mantissa = -d.mantissa;
-    return d;
-}
-
-Int Aligned(const Decimal& d, int scale)
-{
-    return d.mantissa * Pow10(scale - d.scale);
-}
-
-Decimal Add(const Decimal& a, const Decimal& b, int sign)
-{
-    const int s = std::max(a.scale, b.scale);
-    return {Aligned(a, s) + sign * Aligned(b, s), s};
-}
-
-Decimal Multiply(const Decimal& a, const Decimal& b)
-{
-    return {a.mantissa * b.mantissa, a.scale + b.scale};
-}
-
-// The digits of a non-negative integer, lowest first.
-std::vector<int> Digits(Int value)
-{
-    std::vector<int> out;
-    do {
-        out.push_back(int(value % 10));
-        value /= 10;
-    } while (value > 0);
-    return out;
-}
-
-// A value as a whole number of units of 10^-scale, when it is one and not negative.
-std::optional<Int> AsUnits(const Decimal& d, int scale)
-{
-    if (d.mantissa < 0)
-        return std::nullopt;
-    if (d.scale <= scale)
-        return Aligned(d, scale);
-    const Int p = Pow10(d.scale - scale);
-    if (d.mantissa % p != 0)
-        return std::nullopt;
-    return d.mantissa / p;
-}
-
-int DigitAt(Int value, Int place)
-{
-    return int(value / place % 10);
-}
-
-// Column addition (or multiplication by one digit) replayed with every carry either
-// added or forgotten, the carry out of the top column either written or not. True when
-// some way with at least one forgotten carry gives `target`. Each column must already
-// match the target's digit, so the search stays small.
-bool CarrySlipGives(const std::vector<int>& top, const std::vector<int>& bottom, int multiplier, Int target,
-                    size_t column = 0, int carry = 0, Int value = 0, Int place = 1, bool slipped = false)
-{
-    if (column == top.size()) {
-        if (carry == 0)
-            return slipped && value == target;
-        // The carry out of the top column written, or forgotten.
-        return (slipped && value + carry * place == target) || value == target;
-    }
-    const int b = column < bottom.size() ? bottom[column] : 0;
-    const int sum = multiplier > 0 ? top[column] * multiplier + carry : top[column] + b + carry;
-    const int digit = sum % 10;
-    if (digit != DigitAt(target, place))
-        return false;
-    const Int next = value + digit * place;
-    const int out = sum / 10;
-    if (CarrySlipGives(top, bottom, multiplier, target, column + 1, out, next, place * 10, slipped))
-        return true;
-    return out > 0 && CarrySlipGives(top, bottom, multiplier, target, column + 1, 0, next, place * 10, true);
-}
-
-// Column subtraction replayed with every borrow either done right, not done at all (the
-// smaller digit taken from the larger), or done without taking it off the next column.
-bool BorrowSlipGives(const std::vector<int>& top, const std::vector<int>& bottom, Int target, size_t column = 0,
-                     int borrow = 0, Int value = 0, Int place = 1, bool slipped = false)
-{
-    if (column == top.size())
-        return slipped && borrow == 0 && value == target;
-    const int x = top[column] - borrow;
-    const int y = column < bottom.size() ? bottom[column] : 0;
-    const int want = DigitAt(target, place);
-    auto go = [&](int digit, int nextBorrow, bool slip) {
-        return digit == want
-               && BorrowSlipGives(top, bottom, target, column + 1, nextBorrow, value + digit * place, place * 10,
-                                  slipped || slip);
-    };
-    if (x >= y)
-        return go(x - y, 0, false);
-    return go(x + 10 - y, 1, false) || go(x + 10 - y, 0, true) || (x >= 0 && go(y - x, 0, true));
-}
 
 // A question of two numbers and one sign: 25＋17＝, 43－18＝（）, 6×3=, 2.5 ÷ 5 ＝
 struct BinaryQuestion {
@@ -251,8 +78,8 @@ std::optional<BinaryQuestion> ParseBinaryQuestion(const QString& question)
 std::optional<Decimal> Exact(const Decimal& a, QChar op, const Decimal& b)
 {
     switch (op.unicode()) {
-    case '+': return Add(a, b, 1);
-    case '-': return Add(a, b, -1);
+    case '+': return Add(a, b);
+    case '-': return Subtract(a, b);
     case '*': return Multiply(a, b);
     default: return std::nullopt;  // division is checked by multiplying back
     }
@@ -278,44 +105,19 @@ bool AnswerFitsQuestion(const BinaryQuestion& q, const QString& question, const 
 
 bool DroppedCarry(const BinaryQuestion& q, const Decimal& typed)
 {
-    if (q.op == QLatin1Char('+')) {
-        const int s = std::max(q.a.scale, q.b.scale);
-        const auto target = AsUnits(typed, s);
-        if (!target)
-            return false;
-        std::vector<int> top = Digits(Aligned(q.a, s));
-        std::vector<int> bottom = Digits(Aligned(q.b, s));
-        if (bottom.size() > top.size())
-            std::swap(top, bottom);
-        return top.size() <= kMaxColumns && CarrySlipGives(top, bottom, 0, *target);
-    }
-    if (q.op == QLatin1Char('*')) {
-        // Only a one-digit factor is worked in a single row of columns.
-        const bool aDigit = q.a.scale == 0 && q.a.mantissa >= 2 && q.a.mantissa <= 9;
-        const bool bDigit = q.b.scale == 0 && q.b.mantissa >= 2 && q.b.mantissa <= 9;
-        if (!aDigit && !bDigit)
-            return false;
-        const Decimal& other = bDigit ? q.a : q.b;
-        const int digit = int(bDigit ? q.b.mantissa : q.a.mantissa);
-        const auto target = AsUnits(typed, other.scale);
-        const std::vector<int> top = Digits(other.mantissa);
-        return target && top.size() <= kMaxColumns && CarrySlipGives(top, {}, digit, *target);
-    }
+    if (q.op == QLatin1Char('+'))
+        return CarryForgotten(q.a, q.b, typed);
+    if (q.op != QLatin1Char('*'))
+        return false;
+    // Only a one-digit factor is worked in a single row of columns.
+    auto digitOf = [](const Decimal& d) {
+        return d.scale == 0 && d.mantissa >= 2 && d.mantissa <= 9 ? int(d.mantissa) : 0;
+    };
+    if (const int digit = digitOf(q.b))
+        return CarryForgottenInProduct(q.a, digit, typed);
+    if (const int digit = digitOf(q.a))
+        return CarryForgottenInProduct(q.b, digit, typed);
     return false;
-}
-
-bool WrongBorrow(const BinaryQuestion& q, const Decimal& typed)
-{
-    if (q.op != QLatin1Char('-'))
-        return false;
-    const int s = std::max(q.a.scale, q.b.scale);
-    const Int top = Aligned(q.a, s);
-    const Int bottom = Aligned(q.b, s);
-    const auto target = AsUnits(typed, s);
-    if (!target || top < bottom)
-        return false;
-    const std::vector<int> topDigits = Digits(top);
-    return topDigits.size() <= kMaxColumns && BorrowSlipGives(topDigits, Digits(bottom), *target);
 }
 
 bool WrongOperation(const BinaryQuestion& q, const Decimal& typed)
@@ -324,7 +126,7 @@ bool WrongOperation(const BinaryQuestion& q, const Decimal& typed)
         const QChar other = QLatin1Char(op);
         if (other == q.op)
             continue;
-        if (other == QLatin1Char('-') && q.a.mantissa * Pow10(q.b.scale) < q.b.mantissa * Pow10(q.a.scale))
+        if (other == QLatin1Char('-') && LessThan(q.a, q.b))
             continue;  // a negative difference is no primary-school slip
         if (Gives(q.a, other, q.b, typed))
             return true;
@@ -337,10 +139,7 @@ bool WrongOperation(const BinaryQuestion& q, const Decimal& typed)
 MistakeCause NumberSlip(const QString& answerText, const Decimal& answer, const QString& typedText,
                         const Decimal& typed, bool decimalsInQuestion)
 {
-    const Canonical c = ToCanonical(answer);
-    const Canonical t = ToCanonical(typed);
-    if (c.digits != 0 && c.digits == t.digits && c.exponent != t.exponent
-        && std::abs(c.exponent - t.exponent) <= kMaxShift) {
+    if (TenFoldApart(answer, typed)) {
         const bool point = decimalsInQuestion || answerText.contains(QLatin1Char('.'))
                            || typedText.contains(QLatin1Char('.'));
         return point ? MistakeCause::DecimalPoint : MistakeCause::PlaceValue;
@@ -356,9 +155,7 @@ MistakeCause NumberSlip(const QString& answerText, const Decimal& answer, const 
             && answerText.at(differ[1]) == typedText.at(differ[0]))
             return MistakeCause::SwappedDigits;
     }
-    const int s = std::max(answer.scale, typed.scale);
-    const Int diff = Aligned(typed, s) - Aligned(answer, s);
-    if (diff == Pow10(s) || diff == -Pow10(s))
+    if (OneApart(answer, typed))
         return MistakeCause::OffByOne;
     return MistakeCause::None;
 }
@@ -380,7 +177,7 @@ MistakeCause DiagnoseNumber(const QString& question, const QString& answerText, 
         if (q && AnswerFitsQuestion(*q, question, *answer)) {
             if (DroppedCarry(*q, *typed))
                 return MistakeCause::DroppedCarry;
-            if (WrongBorrow(*q, *typed))
+            if (q->op == QLatin1Char('-') && BorrowSlipped(q->a, q->b, *typed))
                 return MistakeCause::WrongBorrow;
             if (WrongOperation(*q, *typed))
                 return MistakeCause::WrongOperation;
@@ -466,10 +263,10 @@ struct CauseInfo {
 constexpr CauseInfo kCauses[] = {
     {MistakeCause::DroppedCarry, u"进位错误", "carry", u"满十没有进位，或进位后忘了加上"},
     {MistakeCause::WrongBorrow, u"退位错误", "borrow", u"不够减时用大数减小数，或借位后前一位忘了减1"},
-    {MistakeCause::WrongOperation, u"运算符号看错", "operation", u"按另一种运算算了（如把×当成＋）"},
+    {MistakeCause::WrongOperation, u"运算符号看错", "operation", u"按另一种运算算了，如把×当成＋"},
     {MistakeCause::DecimalPoint, u"小数点错位", "decimal_point", u"数字对了，小数点的位置错了"},
-    {MistakeCause::PlaceValue, u"数位错误", "place_value", u"数字对了，多写或少写了0（差10倍、100倍……）"},
-    {MistakeCause::SwappedDigits, u"数字颠倒", "swapped_digits", u"两个数字写反了（如42写成24）"},
+    {MistakeCause::PlaceValue, u"数位错误", "place_value", u"数字对了，多写或少写了0，差了10倍、100倍……"},
+    {MistakeCause::SwappedDigits, u"数字颠倒", "swapped_digits", u"两个数字写反了，如42写成24"},
     {MistakeCause::OffByOne, u"差1", "off_by_one", u"结果多了1或少了1"},
     {MistakeCause::WrongWholePart, u"整数部分错误", "whole_part", u"分数部分对了，整数部分错了或漏写了"},
     {MistakeCause::SwappedFraction, u"分子分母颠倒", "swapped_fraction", u"分子和分母写反了"},
@@ -516,6 +313,14 @@ QString MistakeCauseHint(MistakeCause cause)
 {
     const CauseInfo* info = Info(cause);
     return info ? QString::fromUtf16(info->hint) : QString();
+}
+
+QString MistakeCauseLine(MistakeCause cause)
+{
+    const CauseInfo* info = Info(cause);
+    if (!info)
+        return {};
+    return QStringLiteral("错因：%1（%2）").arg(QString::fromUtf16(info->name), QString::fromUtf16(info->hint));
 }
 
 QString MistakeCauseKey(MistakeCause cause)

@@ -39,6 +39,9 @@ QList<MistakeCause> AllMistakeCauses();
 QString MistakeCauseName(MistakeCause cause);
 // A short explanation for a tooltip or the review's details line.
 QString MistakeCauseHint(MistakeCause cause);
+// The line the review's details and the history's question list show: "错因：进位错误（满十
+//没有进位，或进位后忘了加上）". Empty for None.
+QString MistakeCauseLine(MistakeCause cause);
 // The stable key the results history stores ("carry"); empty for None. Unknown keys read
 // back as None.
 QString MistakeCauseKey(MistakeCause cause);

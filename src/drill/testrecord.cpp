@@ -1,5 +1,6 @@
 #include "drill/testrecord.h"
 
+#include "drill/course.h"
 #include "drill/judge.h"
 #include "drill/timelimits.h"
 #include "store/fraction.h"
@@ -33,6 +34,22 @@ MistakeCause JudgedQuestion::cause() const
     if (!isWrong())
         return MistakeCause::None;
     return DiagnoseMistake({question, answer, type, typed, typedWhole});
+}
+
+JudgedQuestion JudgedFromRow(const QuestionRow& row, const QString& typedWhole, qint64 milliseconds)
+{
+    JudgedQuestion q;
+    q.number = row.number.toInt();
+    q.question = row.question;
+    q.answer = row.answer;
+    q.type = row.type;
+    q.typed = row.typed;
+    // Only a fraction question has a whole-number box.
+    if (ParseQuestionType(row.type) == kFractionType)
+        q.typedWhole = TrimBlanks(typedWhole);
+    q.mark = row.mark;
+    q.milliseconds = milliseconds;
+    return q;
 }
 
 int TestRecord::right() const

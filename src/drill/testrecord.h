@@ -6,6 +6,7 @@
 #include <QString>
 
 struct QuestionItem;
+struct QuestionRow;
 
 // A test as the results history keeps it, filled by the test room when a test ends or
 // is left. Plain values only: the history stores it, the windows show it.
@@ -26,6 +27,10 @@ struct JudgedQuestion {
     // The cause of a wrong answer where it can be told; None for every other.
     MistakeCause cause() const;
 };
+
+// A judged row of the test room as the history keeps it, with the whole-number box as it
+// was typed and the time the question took.
+JudgedQuestion JudgedFromRow(const QuestionRow& row, const QString& typedWhole, qint64 milliseconds);
 
 // How a test came to an end.
 enum class TestEnding {

@@ -133,6 +133,11 @@ public:
     // How often each cause of mistakes occurs in the filtered tests, most frequent first.
     ResultsFetch<QList<CauseCount>> causeCounts(const TestFilter& filter);
 
+    // The grades, and the papers (of one grade, or of all when empty), that tests were
+    // taken in, in natural order: the choices of the history's filters.
+    ResultsFetch<QStringList> gradesUsed();
+    ResultsFetch<QStringList> papersUsed(const QString& grade);
+
     // The names used so far, in natural order, and the one of the latest test.
     ResultsFetch<QStringList> pupilNames();
     ResultsFetch<QString> lastPupil();

@@ -4,6 +4,7 @@
 #include "store/results/resultssql.h"
 
 #include "drill/judge.h"
+#include "store/naturalorder.h"
 #include "store/paper.h"
 
 #include <QHash>
@@ -134,6 +135,32 @@ ResultsFetch<QList<CauseCount>> ResultsDatabase::causeCounts(const TestFilter& f
             return a.count != b.count ? a.count > b.count : order.indexOf(a.cause) < order.indexOf(b.cause);
         });
         return counts;
+    });
+}
+
+ResultsFetch<QStringList> ResultsDatabase::gradesUsed()
+{
+    return guarded<QStringList>([](QSqlDatabase& db) {
+        QStringList grades;
+        QSqlQuery q = Exec(db, QStringLiteral("SELECT DISTINCT grade FROM tests"));
+        while (q.next())
+            grades << q.value(0).toString();
+        std::sort(grades.begin(), grades.end(), NaturalLess);
+        return grades;
+    });
+}
+
+ResultsFetch<QStringList> ResultsDatabase::papersUsed(const QString& grade)
+{
+    return guarded<QStringList>([&](QSqlDatabase& db) {
+        QStringList papers;
+        QSqlQuery q = grade.isEmpty()
+                          ? Exec(db, QStringLiteral("SELECT DISTINCT paper FROM tests"))
+                          : Exec(db, QStringLiteral("SELECT DISTINCT paper FROM tests WHERE grade = ?"), {grade});
+        while (q.next())
+            papers << q.value(0).toString();
+        std::sort(papers.begin(), papers.end(), NaturalLess);
+        return papers;
     });
 }
 

@@ -1,7 +1,9 @@
 #include "store/results/testtable.h"
 
+#include "drill/judge.h"
 #include "store/atomicwrite.h"
 #include "store/csv.h"
+#include "store/fraction.h"
 
 namespace {
 constexpr int kPercent = 100;
@@ -16,6 +18,47 @@ QString RemarkText(const TestSummary& t)
     else if (t.ending == TestEnding::Unfinished)
         parts << QStringLiteral("未完成");
     return parts.join(QStringLiteral("，"));
+}
+
+QString Fraction(const QString& whole, const QString& numerator, const QString& denominator)
+{
+    const QString part = numerator + QLatin1Char('/') + denominator;
+    return whole.isEmpty() ? part : whole + QLatin1Char(' ') + part;
+}
+
+// A fraction answer as stored: three lines, or one number.
+QString StoredFractionText(const QString& answer)
+{
+    const FractionParts parts = SplitFractionAnswer(answer);
+    return parts.isFraction ? Fraction(parts.whole, parts.numerator, parts.denominator) : parts.number;
+}
+
+// What the pupil typed into the fraction boxes, as judging recorded it: numerator, two
+// CRs and denominator when wrong; when right the stored answer, an equal fraction with
+// two bar characters between, or the value alone.
+QString TypedFractionText(const JudgedQuestion& q)
+{
+    const qsizetype wrong = q.typed.indexOf(QStringLiteral("\r\r"));
+    if (wrong >= 0) {
+        const QString n = q.typed.left(wrong);
+        const QString d = q.typed.mid(wrong + 2);
+        return n.isEmpty() && d.isEmpty() ? q.typedWhole : Fraction(q.typedWhole, n, d);
+    }
+    const qsizetype equal = q.typed.indexOf(QStringLiteral("──"));
+    if (equal >= 0 && SplitLines(q.typed).size() == 1)
+        return Fraction(QString(), q.typed.left(equal), q.typed.mid(equal + 2));
+    return StoredFractionText(q.typed);
+}
+
+bool IsFraction(const JudgedQuestion& q)
+{
+    return ParseQuestionType(q.type) == kFractionType;
+}
+
+// Line breaks of a question (a drawn fraction) shown as spaces in a one-line cell.
+QString OneLine(const QString& text)
+{
+    return SplitLines(text).join(QLatin1Char(' ')).simplified();
 }
 
 bool IsNumberColumn(TestColumn column)
@@ -121,4 +164,61 @@ QVariant TestTableModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kTestColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
     return TestColumnTitles().at(section);
+}
+
+QStringList QuestionColumnTitles()
+{
+    return {QStringLiteral("题号"),     QStringLiteral("题目"),     QStringLiteral("答案"), QStringLiteral("我的答案"),
+            QStringLiteral("对错情况"), QStringLiteral("用时（秒）"), QStringLiteral("错因")};
+}
+
+QString QuestionCellText(const StoredQuestion& stored, QuestionColumn column)
+{
+    const JudgedQuestion& q = stored.judged;
+    switch (column) {
+    case QuestionColumn::Number: return QString::number(q.number);
+    case QuestionColumn::Question: return OneLine(q.question);
+    case QuestionColumn::Answer: return IsFraction(q) ? StoredFractionText(q.answer) : q.answer;
+    case QuestionColumn::Typed: return IsFraction(q) ? TypedFractionText(q) : q.typed;
+    case QuestionColumn::Mark: return q.mark;
+    case QuestionColumn::Seconds: return QString::number(double(q.milliseconds) / 1000.0, 'f', 1);
+    case QuestionColumn::Cause: return MistakeCauseName(stored.cause);
+    }
+    return {};
+}
+
+void QuestionTableModel::setQuestions(QList<StoredQuestion> questions)
+{
+    beginResetModel();
+    questions_ = std::move(questions);
+    endResetModel();
+}
+
+int QuestionTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(questions_.size());
+}
+
+int QuestionTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kQuestionColumnCount;
+}
+
+QVariant QuestionTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= questions_.size() || index.column() >= kQuestionColumnCount)
+        return {};
+    const StoredQuestion& q = questions_.at(index.row());
+    if (role == Qt::DisplayRole)
+        return QuestionCellText(q, QuestionColumn(index.column()));
+    if (role == Qt::ToolTipRole && q.cause != MistakeCause::None)
+        return MistakeCauseLine(q.cause);
+    return {};
+}
+
+QVariant QuestionTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kQuestionColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return QuestionColumnTitles().at(section);
 }

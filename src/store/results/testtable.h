@@ -51,3 +51,30 @@ public:
 private:
     QList<TestSummary> tests_;
 };
+
+// A test's questions as the history shows them on a double-click.
+enum class QuestionColumn { Number, Question, Answer, Typed, Mark, Seconds, Cause };
+inline constexpr int kQuestionColumnCount = int(QuestionColumn::Cause) + 1;
+
+QStringList QuestionColumnTitles();
+// Texts on one line: a drawn fraction as "3/4" or "2 3/4", a wrong fraction typed into
+// the boxes the same way.
+QString QuestionCellText(const StoredQuestion& question, QuestionColumn column);
+
+// A test's questions for a view; the tooltip of a wrong answer explains its cause.
+class QuestionTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setQuestions(QList<StoredQuestion> questions);
+    const QList<StoredQuestion>& questions() const { return questions_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<StoredQuestion> questions_;
+};
