@@ -3,8 +3,8 @@
 // under 200 ms; the chart, the counts of causes and the 错题本 of one pupil, the CSV of
 // the whole table and storing one more test are measured beside it.
 #include "drill/judge.h"
-#include "store/results/resultsdb.h"
-#include "store/results/testtable.h"
+#include "results/resultsdb.h"
+#include "results/testtable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // of every test as soon as storing it has returned.
 //   results_crash_child <database file>
 #include "results_crash_content.h"
-#include "store/results/resultsdb.h"
+#include "results/resultsdb.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 // opens, passes SQLite's integrity check and holds whole tests only: every test the
 // child reported, perhaps the one it was storing, and each with all its questions.
 #include "results_crash_content.h"
-#include "store/results/resultsdb.h"
+#include "results/resultsdb.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>

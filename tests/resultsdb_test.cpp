@@ -3,7 +3,7 @@
 // 错题本, the questions of a 错题重练, and a file of the first version brought up to date.
 #include "results_fixture.h"
 #include "store/paper.h"
-#include "store/results/resultsdb.h"
+#include "results/resultsdb.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

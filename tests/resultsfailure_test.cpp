@@ -3,7 +3,7 @@
 // change is left byte for byte, and once the trouble is gone the same connection stores
 // again.
 #include "results_fixture.h"
-#include "store/results/resultsdb.h"
+#include "results/resultsdb.h"
 #include "support/files.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // a line, the model a view reads, and the CSV read back field by field (byte-order mark,
 // Chinese, commas, quotes and line breaks in names).
 #include "store/csv.h"
-#include "store/results/testtable.h"
+#include "results/testtable.h"
 #include "support/files.h"
 
 #include <QTemporaryDir>

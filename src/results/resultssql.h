@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the files of the results history; not for its users.
-#include "store/results/resultsdb.h"
+#include "results/resultsdb.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,7 +1,7 @@
 // The reading side of the results history: the table of tests, a test's questions, the
 // chart's points, the counts of causes, the 错题本 and the questions of a 错题重练.
-#include "store/results/resultsdb.h"
-#include "store/results/resultssql.h"
+#include "results/resultsdb.h"
+#include "results/resultssql.h"
 
 #include "drill/judge.h"
 #include "store/naturalorder.h"

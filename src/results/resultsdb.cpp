@@ -1,8 +1,8 @@
-#include "store/results/resultsdb.h"
+#include "results/resultsdb.h"
 
 #include "store/datapaths.h"
 #include "store/naturalorder.h"
-#include "store/results/resultssql.h"
+#include "results/resultssql.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #pragma once
-#include "store/results/resultsdb.h"
+#include "results/resultsdb.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>

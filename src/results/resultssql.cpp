@@ -1,4 +1,4 @@
-#include "store/results/resultssql.h"
+#include "results/resultssql.h"
 
 #include "drill/judge.h"
 #include "drill/mistakecause.h"

@@ -1,4 +1,4 @@
-#include "store/results/testtable.h"
+#include "results/testtable.h"
 
 #include "drill/judge.h"
 #include "store/atomicwrite.h"
