@@ -61,6 +61,7 @@ void MistakeCauseTest::diagnoses_data()
     QTest::addRow("divide_as_minus") << "12÷4＝" << "3" << kGeneral << "8" << "" << C::WrongOperation;
     QTest::addRow("plus_as_times") << "7＋5＝" << "12" << kGeneral << "35" << "" << C::WrongOperation;
     QTest::addRow("operation_before_swap") << "9×9＝" << "81" << kGeneral << "18" << "" << C::WrongOperation;
+    QTest::addRow("times_one_off_by_one") << "7×1＝" << "7" << kGeneral << "8" << "" << C::OffByOne;
     QTest::addRow("endless_division") << "10÷3＝" << "3.33333333333333" << kGeneral << "7" << "" << C::WrongOperation;
 
     // Slips that show in the numbers.
@@ -92,6 +93,8 @@ void MistakeCauseTest::diagnoses_data()
     QTest::addRow("unrelated_number") << "25＋17＝" << "42" << kGeneral << "50" << "" << C::None;
     QTest::addRow("two_slips") << "58＋67＝" << "125" << kGeneral << "114" << "" << C::None;
     QTest::addRow("off_by_ten") << "43－18＝" << "25" << kGeneral << "15" << "" << C::None;
+    QTest::addRow("times_zero_kept_number") << "5×0＝" << "0" << kGeneral << "5" << "" << C::None;
+    QTest::addRow("divide_by_one_as_minus") << "7÷1＝" << "7" << kGeneral << "6" << "" << C::OffByOne;
     QTest::addRow("concatenated") << "1＋1＝" << "2" << kGeneral << "11" << "" << C::None;
     QTest::addRow("same_value_other_form") << "6×7＝" << "42" << kGeneral << "42.0" << "" << C::None;
     QTest::addRow("fullwidth_digits") << "6×7＝" << "42" << kGeneral << "４２" << "" << C::None;

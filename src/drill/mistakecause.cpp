@@ -122,6 +122,14 @@ bool DroppedCarry(const BinaryQuestion& q, const Decimal& typed)
 
 bool WrongOperation(const BinaryQuestion& q, const Decimal& typed)
 {
+    // With 0 or 1 the operations give each other's results (5×0 and 5＋0; 7×1 and 7÷1),
+    // and 5×0 → 5 is a slip about zero, not a misread sign.
+    const Decimal zero{0, 0};
+    const Decimal one{1, 0};
+    for (const Decimal& operand : {q.a, q.b}) {
+        if (SameValue(operand, zero) || SameValue(operand, one))
+            return false;
+    }
     for (const char op : {'+', '-', '*', '/'}) {
         const QChar other = QLatin1Char(op);
         if (other == q.op)
