@@ -3,6 +3,7 @@
 #include "drill/mistakepaper.h"
 #include "store/names.h"
 #include "store/paper.h"
+#include "store/paperwriter.h"
 #include "support/files.h"
 #include "support/testdata.h"
 

@@ -6,6 +6,7 @@
 #include "store/gradefolders.h"
 #include "store/names.h"
 #include "store/paper.h"
+#include "store/paperwriter.h"
 
 #include <QFileInfo>
 
@@ -48,11 +49,6 @@ QString MistakePaperName(const QString& pupil, const QDate& date)
     return QStringLiteral("错题卷 %1 %2").arg(name, date.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-QString PaperTemplatePath()
-{
-    return dataPath(QStringLiteral("Data\\self\\basicSJ.tpz"));
-}
-
 PaperWriteOutcome WriteMistakePaper(const QString& grade, const QString& name, const QList<QuestionItem>& questions,
                                     const QString& templatePath)
 {
@@ -63,33 +59,23 @@ PaperWriteOutcome WriteMistakePaper(const QString& grade, const QString& name, c
     if (!QFileInfo(templatePath).isFile())
         return Failed(QStringLiteral("找不到空白试卷模板“%1”，请重新安装软件。").arg(templatePath));
 
-    QString paper;
-    for (int copy = 1; copy <= kMaxCopies && paper.isEmpty(); ++copy) {
+    QList<NewQuestion> batch;
+    batch.reserve(questions.size());
+    for (const QuestionItem& item : questions)
+        batch.append({item.question, item.answer, ParseQuestionType(item.type).value_or(0)});
+
+    // The first free name of the day: "name", "name（2）", … A paper is never replaced.
+    for (int copy = 1; copy <= kMaxCopies; ++copy) {
         const QString candidate = copy == 1 ? name : QStringLiteral("%1（%2）").arg(name).arg(copy);
         if (!IsSafeName(candidate, kPaperSuffix))
             return Failed(UnsafeNameText());
-        switch (CopyFileNoReplace(templatePath, PaperPath(grade, candidate))) {
-        case CopyResult::Copied: paper = candidate; break;
-        case CopyResult::AlreadyExists: break;
-        case CopyResult::Failed:
-            return Failed(QStringLiteral("无法在年级“%1”中创建试卷“%2”。").arg(grade, candidate));
-        }
+        const QString path = PaperPath(grade, candidate);
+        if (EntryExists(path))
+            continue;
+        const QString why = CreatePaperWith(templatePath, path, batch);
+        if (!why.isEmpty())
+            return Failed(QStringLiteral("错题卷没有写成：%1").arg(why));
+        return {true, candidate, QString()};
     }
-    if (paper.isEmpty())
-        return Failed(QStringLiteral("年级“%1”中同名的错题卷太多了，请先整理。").arg(grade));
-
-    const QString path = PaperPath(grade, paper);
-    PaperDocument doc;
-    bool written = doc.load(path);
-    if (written) {
-        for (const QuestionItem& item : questions)
-            doc.append(item.question, item.answer, ParseQuestionType(item.type).value_or(0));
-        written = doc.save();
-    }
-    if (!written) {
-        const QString why = doc.errorString();
-        DeletePaperFile(path);
-        return Failed(QStringLiteral("错题卷没有写成：%1").arg(why));
-    }
-    return {true, paper, QString()};
+    return Failed(QStringLiteral("年级“%1”中同名的错题卷太多了，请先整理。").arg(grade));
 }

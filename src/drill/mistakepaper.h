@@ -20,9 +20,6 @@ struct PaperWriteOutcome {
 
 // Writes `questions` as a new paper of `grade` named `name`, or "name（2）", "name（3）", …
 // when that paper exists already (no paper is ever replaced). The paper starts as a copy
-// of the template, as every new paper does. A paper that cannot be written completely is
-// removed again.
+// of the template, as every new paper does, and appears whole or not at all.
 PaperWriteOutcome WriteMistakePaper(const QString& grade, const QString& name, const QList<QuestionItem>& questions,
                                     const QString& templatePath);
-// The template of new papers: Data\self\basicSJ.tpz.
-QString PaperTemplatePath();
