@@ -14,6 +14,9 @@ PACKAGES=(
   xvfb xauth x11-apps imagemagick poppler-utils
   sox libsox-fmt-mp3 lame
   xdg-utils
+  # Key sound: the MP3 decoder's header (the library is opened at run time); a private
+  # sound server with a null sink and its recorder for the test that listens to the keys.
+  libmpg123-dev pulseaudio pulseaudio-utils
 )
 
 missing=()

@@ -67,8 +67,7 @@ Tfrmtest::Tfrmtest(QWidget* parent)
     tim_All->setTimerType(Qt::PreciseTimer);
     connect(tim_All, &QTimer::timeout, this, &Tfrmtest::tim_AllTimer);
 
-    // Asking for the MP3 decoder starts the whole media back end (about a tenth of a
-    // second): the start screen is painted first, then the check runs.
+    // Checking for the MP3 decoder opens its library: the start screen is painted first.
     if (Tfrmsplash* splash = Windows().frmsplash)
         AfterFirstPaint(splash, this, [this] { CheckKeySound(); });
     else
