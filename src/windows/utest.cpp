@@ -33,6 +33,7 @@ constexpr int kGeneralPoints = 85;    // question type for the single answer box
 constexpr int kFractionPoints = 60;   // drawn fractions need room for three lines
 constexpr int kFinishedPoints = 42;
 constexpr int kTimeUpPoints = 60;
+constexpr int kCounterWidth = 185;    // the question counter's designed width
 
 const QString kNotice = QStringLiteral("测试说明！");
 
@@ -263,6 +264,8 @@ void Tfrmtest::presentQuestion()
         throw NoQuestion();
     const QuestionRow& row = course_.currentRow();
     lblstate->setText(CounterText(course_.current(), int(course_.rows().size())));
+    // A long paper's counter ("题目:1000/1000") needs more than the designed width.
+    lblstate->resize(std::max(kCounterWidth, lblstate->sizeHint().width()), lblstate->height());
     lbl_show->setText(ElideLongText(row.question, kShownLabelChars));
     startClock();
     if (course_.currentType() == kFractionType)
