@@ -10,8 +10,9 @@
 # its window has been painted for the first time (the program prints a stamp then when
 # ZENTARO_STARTUP_STAMP is set). Memory: the resident-set high-water mark (VmHWM) at that
 # moment, which the stamp carries, and once more 1 s and 3 s later, when the work that
-# waits for the first paint is done. Also counted at the first paint: the shared
-# libraries and the font files mapped into the process. Medians are printed, with
+# waits for the first paint is done. Also read at the first paint: the processor time
+# used so far (all threads; it varies far less than the time on a busy machine), and the
+# shared libraries and font files mapped into the process. Medians are printed, with
 # Zentaro's ratios to the window.
 #
 # Zentaro runs from a temporary copy of the program beside a copy of the build's data
@@ -72,6 +73,11 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
 export ZENTARO_STARTUP_STAMP=1
 
+# Processor time used by process $1 so far, all threads, in milliseconds.
+cpu_ms() {
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.1f", s / 1e6 }'
+}
+
 # Shared libraries and font files mapped into process $1.
 count_mapped() {
   awk '$6 ~ /\.so(\.[0-9]+)*$/ { libs[$6] = 1 }
@@ -80,7 +86,7 @@ count_mapped() {
 }
 
 # One start of program $1 (zentaro or minimal). Prints "<milliseconds to first paint>
-# <VmHWM at it, kB> <VmHWM 1 s later> <VmHWM 3 s later> <libraries> <fonts>".
+# <VmHWM at it, kB> <VmHWM 1 s later> <VmHWM 3 s later> <libraries> <fonts> <CPU ms>".
 runs_started=0
 start_once() {
   local which="$1" exe log="$work/run.log" start_file="$work/run.start"
@@ -121,7 +127,8 @@ start_once() {
     sleep 0.005
     waited=$((waited + 1))
   done
-  local mapped later3 later1
+  local mapped later3 later1 cpu
+  cpu="$(cpu_ms "$pid")"
   mapped="$(count_mapped "$pid")"
   sleep 1
   later1="$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")"
@@ -134,7 +141,7 @@ start_once() {
   painted="$(awk '/^painted / {print $2; exit}' "$log")"
   hwm="$(awk '/^painted / {print $3; exit}' "$log")"
   awk -v a="$(cat "$start_file")" -v b="$painted" -v m="$hwm" -v l1="$later1" -v l3="$later3" -v c="$mapped" \
-    'BEGIN { printf "%.1f %d %d %d %s\n", (b - a) * 1000, m, l1, l3, c }'
+    -v p="$cpu" 'BEGIN { printf "%.1f %d %d %d %s %s\n", (b - a) * 1000, m, l1, l3, c, p }'
 }
 
 median() {
@@ -166,6 +173,10 @@ mb_ratio() {
   m="$(column_median "$work/minimal.txt" "$1")"
   awk -v a="$z" -v b="$m" 'BEGIN { printf "zentaro %.1f MB, minimal_window %.1f MB, ratio %.2f", a / 1024, b / 1024, a / b }'
 }
+z_cpu="$(column_median "$work/zentaro.txt" 7)"
+m_cpu="$(column_median "$work/minimal.txt" 7)"
+printf 'processor time to first paint, median: zentaro %.1f ms, minimal_window %.1f ms, ratio %.2f\n' \
+  "$z_cpu" "$m_cpu" "$(awk -v a="$z_cpu" -v b="$m_cpu" 'BEGIN { print a / b }')"
 echo "peak memory (VmHWM) at first paint, median: $(mb_ratio 2)"
 echo "peak memory (VmHWM) 1 s later, median:      $(mb_ratio 3)"
 echo "peak memory (VmHWM) 3 s later, median:      $(mb_ratio 4)"

@@ -94,9 +94,9 @@ private:
         return int(qint64(sound_.sampleRate) * sound_.channels * 2 * milliseconds / 1000);
     }
 
-    // An output whose last sound has ended; a new one while a few still sound; when as
-    // many keys sound at once as there are outputs, the oldest starts over.
-    // Gives an index into voices_; one past the end when there is no output.
+    // The index of an output whose last sound has ended, else of a new one while a few
+    // still sound; when as many keys sound at once as there may be outputs, the oldest
+    // starts over. One past the end when there is no sound output at all.
     std::size_t freeVoice()
     {
         const qint64 busyMs = sound_.frames() * 1000 / sound_.sampleRate + kServerLatencyMs;
