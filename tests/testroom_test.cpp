@@ -148,6 +148,7 @@ private slots:
     void malformedQuestions();
     void skinsStepRoundAndKeepColoursOnFailure();
     void soundCheckWarnsOnceWhenMp3CannotPlay();
+    void counterOfALongPaperIsShownWhole();
     void renderScreens_data();
     void renderScreens();
 };
@@ -679,6 +680,32 @@ void TestRoomTest::soundCheckWarnsOnceWhenMp3CannotPlay()
         DestroyWindowSet();
     }
     setKeySound(nullptr);
+}
+
+void TestRoomTest::counterOfALongPaperIsShownWhole()
+{
+    Room r;
+    QVERIFY(WritePaper(QStringLiteral("千题"), Additions(1000)));
+    r.start(QStringLiteral("千题"), kUntimed);
+    const QLabel* counter = r.room()->lblstate;
+    const auto shownWhole = [counter] {
+        return counter->fontMetrics().horizontalAdvance(counter->text()) <= counter->contentsRect().width();
+    };
+    QCOMPARE(counter->text(), QStringLiteral("题目:1/1000"));
+    QVERIFY(shownWhole());
+    for (int i = 1; i < 1000; ++i) {
+        r.type(r.room()->txtkey, QString::number(i + 1));
+        r.enter(r.room()->txtkey);
+    }
+    QCOMPARE(counter->text(), QStringLiteral("题目:1000/1000"));
+    QVERIFY(shownWhole());
+
+    // A short paper afterwards: the counter is back at its designed width.
+    r.room()->btnquitClick();
+    QVERIFY(WritePaper(QStringLiteral("二题"), Additions(2)));
+    r.start(QStringLiteral("二题"), kUntimed);
+    QCOMPARE(counter->text(), QStringLiteral("题目:1/2"));
+    QCOMPARE(counter->width(), 185);
 }
 
 void TestRoomTest::renderScreens_data()

@@ -18,6 +18,9 @@ PACKAGES=(
   # The Debian package (tools/package.sh) and its test: icons drawn from SVG, dependencies
   # computed by dpkg-shlibdeps, the package checks, dropping root for the started program.
   dpkg-dev librsvg2-bin lintian desktop-file-utils appstream util-linux
+  # Key sound: the MP3 decoder's header (the library is opened at run time); a private
+  # sound server with a null sink and its recorder for the test that listens to the keys.
+  libmpg123-dev pulseaudio pulseaudio-utils
 )
 
 missing=()

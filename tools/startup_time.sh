@@ -2,24 +2,33 @@
 # Start-up time and peak memory of Zentaro against a minimal Qt Widgets window, both
 # started on a private virtual X server (Xvfb, 1366x768).
 #
-#   tools/startup_time.sh [BUILD_DIR] [RUNS]      (defaults: build, 9)
+#   tools/startup_time.sh [--fresh-home] [BUILD_DIR] [RUNS]      (defaults: build, 15)
 #
 # BUILD_DIR must hold the programs zentaro and tools/minimal_window (build them with
 # RelWithDebInfo). Each program is started RUNS times, alternating, after one warm-up
 # start each that is not counted. Time: from just before the program is executed until
 # its window has been painted for the first time (the program prints a stamp then when
 # ZENTARO_STARTUP_STAMP is set). Memory: the resident-set high-water mark (VmHWM) at that
-# moment, which the stamp carries, and once more one second later, when the work that
-# waits for the first paint (Zentaro's key-sound check) is done. Medians are printed,
-# with Zentaro's ratios to the window.
+# moment, which the stamp carries, and once more 1 s and 3 s later, when the work that
+# waits for the first paint is done. Also read at the first paint: the processor time
+# used so far (all threads; it varies far less than the time on a busy machine), and the
+# shared libraries and font files mapped into the process. Medians are printed, with
+# Zentaro's ratios to the window.
 #
 # Zentaro runs from a temporary copy of the program beside a copy of the build's data
 # folder whose Set.ini has FirstGuid=2, so that the first-use guide box stays away.
+# --fresh-home: every start, of both programs, gets a new empty home folder (no caches or
+# settings from earlier starts), and Zentaro a fresh copy of the program and data folder.
 set -euo pipefail
 
+fresh=0
+if [ "${1:-}" = "--fresh-home" ]; then
+  fresh=1
+  shift
+fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-runs="${2:-9}"
+runs="${2:-15}"
 program="$build/zentaro"
 minimal="$build/tools/minimal_window"
 for f in "$program" "$minimal"; do
@@ -37,16 +46,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The program folder: the program and its data folder, the guide switched off.
-mkdir -p "$work/zentaro"
-cp "$program" "$work/zentaro/zentaro"
-cp -r "$build/Data" "$work/zentaro/Data"
-ini="$work/zentaro/Data/self/Set.ini"
-if grep -qi '^FirstGuid=' "$ini"; then
-  sed -i 's/^[Ff][Ii][Rr][Ss][Tt][Gg][Uu][Ii][Dd]=.*/FirstGuid=2/' "$ini"
-else
-  printf '[AppSet]\r\nFirstGuid=2\r\n' >>"$ini"
-fi
+# A program folder in $1: the program and its data folder, the guide switched off.
+make_program_folder() {
+  local dir="$1"
+  mkdir -p "$dir"
+  cp "$program" "$dir/zentaro"
+  cp -r "$build/Data" "$dir/Data"
+  local ini="$dir/Data/self/Set.ini"
+  if grep -qi '^FirstGuid=' "$ini"; then
+    sed -i 's/^[Ff][Ii][Rr][Ss][Tt][Gg][Uu][Ii][Dd]=.*/FirstGuid=2/' "$ini"
+  else
+    printf '[AppSet]\r\nFirstGuid=2\r\n' >>"$ini"
+  fi
+}
+make_program_folder "$work/zentaro"
 
 # A private X server on a free display number.
 Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -60,11 +73,46 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
 export ZENTARO_STARTUP_STAMP=1
 
-# One start: prints "<milliseconds to first paint> <VmHWM at it, kB> <VmHWM 1 s later, kB>".
+# Processor time used by process $1 so far, all threads, in milliseconds.
+cpu_ms() {
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.1f", s / 1e6 }'
+}
+
+# Shared libraries and font files mapped into process $1.
+count_mapped() {
+  awk '$6 ~ /\.so(\.[0-9]+)*$/ { libs[$6] = 1 }
+       tolower($6) ~ /\.(ttf|ttc|otf|otc|pfb)$/ { fonts[$6] = 1 }
+       END { printf "%d %d", length(libs), length(fonts) }' "/proc/$1/maps"
+}
+
+# One start of program $1 (zentaro or minimal). Prints "<milliseconds to first paint>
+# <VmHWM at it, kB> <VmHWM 1 s later> <VmHWM 3 s later> <libraries> <fonts> <CPU ms>".
+runs_started=0
 start_once() {
-  local exe="$1" log="$work/run.log" start_file="$work/run.start"
+  local which="$1" exe log="$work/run.log" start_file="$work/run.start"
+  runs_started=$((runs_started + 1))
+  local home=""
+  if [ "$fresh" = 1 ]; then
+    local run_dir="$work/run$runs_started"
+    home="$run_dir/home"
+    mkdir -p "$home"
+    if [ "$which" = zentaro ]; then
+      make_program_folder "$run_dir/program"
+      exe="$run_dir/program/zentaro"
+    else
+      exe="$minimal"
+    fi
+  elif [ "$which" = zentaro ]; then
+    exe="$work/zentaro/zentaro"
+  else
+    exe="$minimal"
+  fi
   : >"$log"
   (
+    if [ -n "$home" ]; then
+      export HOME="$home"
+      unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME
+    fi
     echo "$EPOCHREALTIME" >"$start_file"
     exec "$exe"
   ) 2>"$log" >/dev/null &
@@ -79,44 +127,59 @@ start_once() {
     sleep 0.005
     waited=$((waited + 1))
   done
+  local mapped later3 later1 cpu
+  cpu="$(cpu_ms "$pid")"
+  mapped="$(count_mapped "$pid")"
   sleep 1
-  local later
-  later="$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")"
+  later1="$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")"
+  sleep 2
+  later3="$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
+  [ "$fresh" = 1 ] && rm -rf "$work/run$runs_started"
   local painted hwm
   painted="$(awk '/^painted / {print $2; exit}' "$log")"
   hwm="$(awk '/^painted / {print $3; exit}' "$log")"
-  awk -v a="$(cat "$start_file")" -v b="$painted" -v m="$hwm" -v l="$later" \
-    'BEGIN { printf "%.1f %d %d\n", (b - a) * 1000, m, l }'
+  awk -v a="$(cat "$start_file")" -v b="$painted" -v m="$hwm" -v l1="$later1" -v l3="$later3" -v c="$mapped" \
+    -v p="$cpu" 'BEGIN { printf "%.1f %d %d %d %s %s\n", (b - a) * 1000, m, l1, l3, c, p }'
 }
 
 median() {
   sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
+column_median() { cut -d' ' -f"$2" "$1" | median; }
 
-start_once "$work/zentaro/zentaro" >/dev/null
-start_once "$minimal" >/dev/null
+start_once zentaro >/dev/null
+start_once minimal >/dev/null
 : >"$work/zentaro.txt"
 : >"$work/minimal.txt"
 for i in $(seq "$runs"); do
-  start_once "$work/zentaro/zentaro" >>"$work/zentaro.txt"
-  start_once "$minimal" >>"$work/minimal.txt"
+  start_once zentaro >>"$work/zentaro.txt"
+  start_once minimal >>"$work/minimal.txt"
 done
 
-z_ms="$(cut -d' ' -f1 "$work/zentaro.txt" | median)"
-z_kb="$(cut -d' ' -f2 "$work/zentaro.txt" | median)"
-z_later="$(cut -d' ' -f3 "$work/zentaro.txt" | median)"
-m_ms="$(cut -d' ' -f1 "$work/minimal.txt" | median)"
-m_kb="$(cut -d' ' -f2 "$work/minimal.txt" | median)"
-m_later="$(cut -d' ' -f3 "$work/minimal.txt" | median)"
-echo "runs: $runs each (display $DISPLAY)"
+mode="data folder and home kept between starts"
+[ "$fresh" = 1 ] && mode="fresh home folder (and data folder) for every start"
+echo "runs: $runs each, $mode (display $DISPLAY)"
 echo "zentaro times (ms):        $(cut -d' ' -f1 "$work/zentaro.txt" | tr '\n' ' ')"
 echo "minimal_window times (ms): $(cut -d' ' -f1 "$work/minimal.txt" | tr '\n' ' ')"
+z_ms="$(column_median "$work/zentaro.txt" 1)"
+m_ms="$(column_median "$work/minimal.txt" 1)"
 printf 'start-up to first paint, median: zentaro %.1f ms, minimal_window %.1f ms, ratio %.2f\n' \
   "$z_ms" "$m_ms" "$(awk -v a="$z_ms" -v b="$m_ms" 'BEGIN { print a / b }')"
 mb_ratio() {
-  awk -v a="$1" -v b="$2" 'BEGIN { printf "zentaro %.1f MB, minimal_window %.1f MB, ratio %.2f", a / 1024, b / 1024, a / b }'
+  local z m
+  z="$(column_median "$work/zentaro.txt" "$1")"
+  m="$(column_median "$work/minimal.txt" "$1")"
+  awk -v a="$z" -v b="$m" 'BEGIN { printf "zentaro %.1f MB, minimal_window %.1f MB, ratio %.2f", a / 1024, b / 1024, a / b }'
 }
-echo "peak memory (VmHWM) at first paint, median: $(mb_ratio "$z_kb" "$m_kb")"
-echo "peak memory (VmHWM) 1 s later, median:      $(mb_ratio "$z_later" "$m_later")"
+z_cpu="$(column_median "$work/zentaro.txt" 7)"
+m_cpu="$(column_median "$work/minimal.txt" 7)"
+printf 'processor time to first paint, median: zentaro %.1f ms, minimal_window %.1f ms, ratio %.2f\n' \
+  "$z_cpu" "$m_cpu" "$(awk -v a="$z_cpu" -v b="$m_cpu" 'BEGIN { print a / b }')"
+echo "peak memory (VmHWM) at first paint, median: $(mb_ratio 2)"
+echo "peak memory (VmHWM) 1 s later, median:      $(mb_ratio 3)"
+echo "peak memory (VmHWM) 3 s later, median:      $(mb_ratio 4)"
+echo "mapped at first paint, median: libraries zentaro $(column_median "$work/zentaro.txt" 5)," \
+  "minimal_window $(column_median "$work/minimal.txt" 5);" \
+  "font files zentaro $(column_median "$work/zentaro.txt" 6), minimal_window $(column_median "$work/minimal.txt" 6)"

@@ -1,12 +1,19 @@
 #include "platform/keysound.h"
 
-#include <QAudioOutput>
-#include <QFileInfo>
-#include <QMediaFormat>
-#include <QMediaPlayer>
-#include <QUrl>
+#include "platform/mp3decoder.h"
+
+#include <QAudioDevice>
+#include <QAudioSink>
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMediaDevices>
 #include <QPointer>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -16,38 +23,112 @@ public:
     void play(const QString&) override {}
 };
 
-class QtMediaKeySound final : public KeySound {
+// Plays the key sound from memory through Qt's plain audio output, which talks to the
+// sound server itself: no media pipeline, no codec plug-ins. The file is decoded once;
+// every key then starts the samples on an output of its own, so keys typed in quick
+// succession each sound, overlapping where they must, instead of cutting each other off.
+class PcmKeySound final : public KeySound {
 public:
-    bool canPlayKeySound() override
-    {
-        // Ask for the codec, not the file format: the GStreamer back end plays MP3 files
-        // through its parser while leaving MP3 out of its list of file formats.
-        QMediaFormat format;
-        return format.supportedAudioCodecs(QMediaFormat::Decode).contains(QMediaFormat::AudioCodec::MP3);
-    }
+    bool canPlayKeySound() override { return decoder_.usable(); }
 
     void play(const QString& file) override
     {
-        if (!QFileInfo(file).isFile())
-            return;
-        // The player is made on the first key, not at start-up: a machine without sound
-        // pays nothing until somebody types.
-        // Both belong to the application object, so they go before it does.
-        if (!player_) {
-            player_ = new QMediaPlayer(QCoreApplication::instance());
-            player_->setAudioOutput(new QAudioOutput(player_));
+        if (file != file_) {
+            file_ = file;
+            sound_ = decoder_.decode(readSoundFile(file));
+            voices_.clear();  // outputs are made for one sample format
         }
-        const QUrl url = QUrl::fromLocalFile(file);
-        player_->stop();
-        if (player_->source() != url)
-            player_->setSource(url);
-        else
-            player_->setPosition(0);
-        player_->play();
+        if (sound_.isEmpty())
+            return;
+        const std::size_t index = freeVoice();
+        if (index >= voices_.size())
+            return;
+        Voice* voice = voices_[index].get();
+        if (!voice->sink) {  // the application object is gone
+            voices_.clear();
+            return;
+        }
+        voice->buffer->close();
+        voice->buffer->setData(sound_.samples);  // shared, not copied
+        voice->buffer->open(QIODevice::ReadOnly);
+        // A buffer that holds the whole sound and some: with a smaller one Qt's PulseAudio
+        // output can stop feeding the server before its start threshold is reached, and
+        // that key stays silent.
+        voice->sink->setBufferSize(int(sound_.samples.size()) + bytesFor(kBufferSlackMs));
+        voice->sink->start(voice->buffer);
+        voice->started.start();
+        if (voice->sink->state() == QAudio::StoppedState)  // no sound server, or it went away
+            voices_.erase(voices_.begin() + std::ptrdiff_t(index));
     }
 
 private:
-    QPointer<QMediaPlayer> player_;
+    // A key sound is short; a file beyond the decoder's limit is not read at all.
+    static QByteArray readSoundFile(const QString& file)
+    {
+        const QFileInfo info(file);
+        QFile in(file);
+        if (!info.isFile() || info.size() > Mp3Decoder::kMaxInputBytes || !in.open(QIODevice::ReadOnly))
+            return {};
+        return in.read(info.size());
+    }
+
+    struct Voice {
+        QPointer<QAudioSink> sink;  // belongs to the application object, so it goes first
+        QBuffer* buffer = nullptr;  // belongs to the sink
+        QElapsedTimer started;
+
+        Voice(const QAudioDevice& device, const QAudioFormat& format)
+            : sink(new QAudioSink(device, format, QCoreApplication::instance()))
+            , buffer(new QBuffer(sink.data()))
+        {
+        }
+        ~Voice()
+        {
+            if (sink)
+                sink->deleteLater();
+        }
+    };
+
+    int bytesFor(int milliseconds) const
+    {
+        return int(qint64(sound_.sampleRate) * sound_.channels * 2 * milliseconds / 1000);
+    }
+
+    // The index of an output whose last sound has ended, else of a new one while a few
+    // still sound; when as many keys sound at once as there may be outputs, the oldest
+    // starts over. One past the end when there is no sound output at all.
+    std::size_t freeVoice()
+    {
+        const qint64 busyMs = sound_.frames() * 1000 / sound_.sampleRate + kServerLatencyMs;
+        std::size_t oldest = voices_.size();
+        for (std::size_t i = 0; i < voices_.size(); ++i) {
+            const qint64 age = voices_[i]->started.elapsed();
+            if (age >= busyMs)
+                return i;
+            if (oldest == voices_.size() || age > voices_[oldest]->started.elapsed())
+                oldest = i;
+        }
+        if (voices_.size() >= kMaxVoices)
+            return oldest;
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull())
+            return voices_.size();
+        QAudioFormat format;
+        format.setSampleRate(sound_.sampleRate);
+        format.setChannelCount(sound_.channels);
+        format.setSampleFormat(QAudioFormat::Int16);
+        voices_.push_back(std::make_unique<Voice>(device, format));
+        return voices_.size() - 1;
+    }
+
+    static constexpr std::size_t kMaxVoices = 4;
+    static constexpr int kServerLatencyMs = 50;  // between starting an output and its sound
+    static constexpr int kBufferSlackMs = 100;
+
+    Mp3Decoder decoder_;
+    QString file_;
+    DecodedSound sound_;
+    std::vector<std::unique_ptr<Voice>> voices_;
 };
 
 KeySound* installed = nullptr;
@@ -56,7 +137,7 @@ KeySound* installed = nullptr;
 
 KeySound& MediaKeySound()
 {
-    static QtMediaKeySound service;
+    static PcmKeySound service;
     return service;
 }
 

@@ -6,10 +6,11 @@
 class KeySound {
 public:
     virtual ~KeySound() = default;
-    // Whether this machine's audio facility can play the key sound's kind of file (MP3).
+    // Whether this machine can decode the key sound's kind of file (MP3). Loads no sound
+    // output and no media back end.
     virtual bool canPlayKeySound() = 0;
-    // Stops the previous key sound and plays `file` from its start. Never reports a
-    // failure and never holds up typing.
+    // Plays `file` from its start, once for every call: a key sound still playing is not
+    // cut off. Never reports a failure and never holds up typing.
     virtual void play(const QString& file) = 0;
 };
 
@@ -18,5 +19,6 @@ public:
 KeySound& keySound();
 // Installs `service` (not owned); nullptr puts the silent one back.
 void setKeySound(KeySound* service);
-// The service that plays through Qt Multimedia (created on first use, kept for the process).
+// The service that decodes the MP3 once and plays it through Qt Multimedia's plain audio
+// output (created on first use, kept for the process).
 KeySound& MediaKeySound();

@@ -165,7 +165,8 @@ struct SettingsStore::Impl {
             unreadable = true;
             return;
         }
-        QByteArray bytes = file.read(kMaxFileBytes);
+        // At the file's size: reading reserves as much as it is asked for.
+        QByteArray bytes = file.read(qBound(qint64(0), file.size(), kMaxFileBytes));
         if (!file.atEnd()) {
             // Cut at a line end so no character is split.
             const qsizetype lastLine = bytes.lastIndexOf('\n');

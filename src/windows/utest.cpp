@@ -33,6 +33,7 @@ constexpr int kGeneralPoints = 85;    // question type for the single answer box
 constexpr int kFractionPoints = 60;   // drawn fractions need room for three lines
 constexpr int kFinishedPoints = 42;
 constexpr int kTimeUpPoints = 60;
+constexpr int kCounterWidth = 185;    // the question counter's designed width
 
 const QString kNotice = QStringLiteral("测试说明！");
 
@@ -67,8 +68,7 @@ Tfrmtest::Tfrmtest(QWidget* parent)
     tim_All->setTimerType(Qt::PreciseTimer);
     connect(tim_All, &QTimer::timeout, this, &Tfrmtest::tim_AllTimer);
 
-    // Asking for the MP3 decoder starts the whole media back end (about a tenth of a
-    // second): the start screen is painted first, then the check runs.
+    // Checking for the MP3 decoder opens its library: the start screen is painted first.
     if (Tfrmsplash* splash = Windows().frmsplash)
         AfterFirstPaint(splash, this, [this] { CheckKeySound(); });
     else
@@ -264,6 +264,8 @@ void Tfrmtest::presentQuestion()
         throw NoQuestion();
     const QuestionRow& row = course_.currentRow();
     lblstate->setText(CounterText(course_.current(), int(course_.rows().size())));
+    // A long paper's counter ("题目:1000/1000") needs more than the designed width.
+    lblstate->resize(std::max(kCounterWidth, lblstate->sizeHint().width()), lblstate->height());
     lbl_show->setText(ElideLongText(row.question, kShownLabelChars));
     startClock();
     if (course_.currentType() == kFractionType)
