@@ -137,6 +137,8 @@ void SpokenMathsTest::questions_data()
     row("root", "√9＝", "根号九等于几");
     row("equals_then_more", "25＋17＝42", "二十五加十七等于四十二");
     row("two_lines", "25＋17＝\r\n32－5＝", "二十五加十七等于几，三十二减五等于几");
+    row("word_problem", "小明有25个苹果，吃了7个，还剩几个？", "小明有二十五个苹果，吃了七个，还剩几个");
+    row("letters_commute", "a＋b＝b＋a", "诶加必等于必加诶");
     // Something that cannot be read is left out, and the pupil has to see the text.
     row("star_left_out", "★25＋17＝", "二十五加十七等于几", false);
     row("emoji_left_out", "🍎＋17＝", "加十七等于几", false);

@@ -25,6 +25,14 @@ public:
 
 SpeechService* installed = nullptr;
 
+// Speech threads whose engine did not come back when their service went. Kept to the
+// very end of the process, never destroyed.
+QList<QThread*>& abandonedThreads()
+{
+    static auto* threads = new QList<QThread*>;
+    return *threads;
+}
+
 } // namespace
 
 // Lives on the speech thread: everything that talks to the engine (which may connect to
@@ -169,8 +177,9 @@ EngineSpeechService::~EngineSpeechService()
         return;
     }
     // The engine is stuck in a call that does not come back (a daemon that hangs). The
-    // program must not hang with it: the thread and its worker are left to the end of
-    // the process (deleting a running thread would abort it).
+    // program must not hang with it: the thread is left to run out or to end with the
+    // process (deleting a running thread would abort it); its worker goes with it.
+    abandonedThreads().append(thread_);
 }
 
 SpeechService::State EngineSpeechService::state() const

@@ -265,7 +265,14 @@ private:
         case u')': add(Tok::Close, {}, Round); return;
         case u']': add(Tok::Close, {}, Square); return;
         case u'}': add(Tok::Close, {}, Curly); return;
-        case u'?': case u'_': case 0x25A1: case 0x25A2: case 0x2610:
+        case u'?':
+            // After words it ends a sentence: 还剩几个？
+            if (lastIs(Tok::Words)) {
+                add(Tok::Pause);
+                return;
+            }
+            [[fallthrough]];
+        case u'_': case 0x25A1: case 0x25A2: case 0x2610:
             if (!lastIs(Tok::Blank))
                 add(Tok::Blank);
             return;
