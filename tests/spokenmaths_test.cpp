@@ -191,6 +191,7 @@ void SpokenMathsTest::neverGarbage_data()
     QTest::addRow("deep_brackets") << QStringLiteral("(").repeated(140) + QStringLiteral("1")
                                           + QStringLiteral(")").repeated(140);
     QTest::addRow("only_signs") << QStringLiteral("＋－×÷");
+    QTest::addRow("rare_characters") << QStringLiteral("䗋㐀＋1");
 }
 
 // Whatever the text, the answer is said in Chinese characters and punctuation only.
@@ -200,7 +201,7 @@ void SpokenMathsTest::neverGarbage()
     const SpokenText spoken = SpeakArithmetic(question);
     QVERIFY(!spoken.speech.isEmpty());
     for (QChar c : spoken.speech) {
-        const bool cjk = c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF;
+        const bool cjk = (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) || c == QChar(0x3007);
         QVERIFY2(cjk || c == u'，', qPrintable(spoken.speech));
     }
     if (spoken.speech == kUnreadableSpeech)

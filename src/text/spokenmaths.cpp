@@ -86,10 +86,11 @@ struct Node {
     bool closed = true;
 };
 
+// The common Chinese characters (and 〇), said as they are. Rarer ones are left out: a
+// voice may not know them and spell them in another language.
 bool isCjk(char16_t c)
 {
-    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || c == 0x3007
-           || (c >= 0xF900 && c <= 0xFAFF);
+    return (c >= 0x4E00 && c <= 0x9FFF) || c == 0x3007;
 }
 
 // Full-width forms to their ASCII twins, and the other spellings of the signs to one.
