@@ -21,9 +21,10 @@ private slots:
 };
 
 // Steps: "P" presents a readable question, "p" one that cannot be read in full, "F" the
-// speech service reports the reading over, "X" it failed to start, "R" 再听一遍, "E" the
-// test ends, "T<n>" n ticks. showAt / stopAt: the tick (counted from 1 over the whole
-// script) at which the text was to be shown / the reading cut off; 0 for never.
+// speech service reports the reading over, "X" it failed to start, "R" 再听一遍, "K" the
+// pupil types, "E" the test ends, "T<n>" n ticks. showAt / stopAt: the tick (counted
+// from 1 over the whole script) at which the text was to be shown / the reading cut off;
+// 0 for never. resumes: how often the countdown was to go on again.
 void DictationTest::timing_data()
 {
     QTest::addColumn<int>("textSeconds");
@@ -32,22 +33,28 @@ void DictationTest::timing_data()
     QTest::addColumn<bool>("shown");
     QTest::addColumn<int>("showAt");
     QTest::addColumn<int>("stopAt");
+    QTest::addColumn<int>("resumes");
 
-    QTest::addRow("text_3s_after_reading") << 3 << "P T5 F T40" << false << true << 35 << 0;
-    QTest::addRow("text_10s_after_reading") << 10 << "P F T100" << false << true << 100 << 0;
-    QTest::addRow("not_yet_before_its_time") << 5 << "P F T49" << false << false << 0 << 0;
-    QTest::addRow("never_shown") << 0 << "P F T500" << false << false << 0 << 0;
-    QTest::addRow("hidden_while_reading") << 3 << "P T60" << true << false << 0 << 0;
-    QTest::addRow("unreadable_shown_at_once") << 0 << "p T5" << true << true << 0 << 0;
+    QTest::addRow("text_3s_after_reading") << 3 << "P T5 F T40" << false << true << 35 << 0 << 1;
+    QTest::addRow("text_10s_after_reading") << 10 << "P F T100" << false << true << 100 << 0 << 1;
+    QTest::addRow("not_yet_before_its_time") << 5 << "P F T49" << false << false << 0 << 0 << 1;
+    QTest::addRow("never_shown") << 0 << "P F T500" << false << false << 0 << 0 << 1;
+    QTest::addRow("hidden_while_reading") << 3 << "P T60" << true << false << 0 << 0 << 0;
+    QTest::addRow("unreadable_shown_at_once") << 0 << "p T5" << true << true << 0 << 0 << 0;
     // "二十五加十七等于几" may take 20 + 5 × 9 = 65 ticks; a stuck engine is cut off then.
-    QTest::addRow("stuck_engine_cut_off") << 5 << "P T120" << false << true << 115 << 65;
-    QTest::addRow("late_finish_after_cut_off") << 5 << "P T70 F T45" << false << true << 115 << 65;
-    QTest::addRow("failed_reading_shows_text") << 10 << "P T3 X" << false << true << 0 << 0;
-    QTest::addRow("repeat_holds_the_wait") << 3 << "P F T10 R T50 F T20" << false << true << 80 << 0;
-    QTest::addRow("repeat_after_text_shown") << 3 << "P F T30 R" << true << true << 30 << 0;
-    QTest::addRow("next_question_hides_again") << 3 << "P F T30 P" << true << false << 30 << 0;
-    QTest::addRow("finished_twice_counts_once") << 3 << "P F T10 F T20" << false << true << 30 << 0;
-    QTest::addRow("ended_test_stays_quiet") << 3 << "P E F T100 R" << false << false << 0 << 0;
+    QTest::addRow("stuck_engine_cut_off") << 5 << "P T120" << false << true << 115 << 65 << 1;
+    QTest::addRow("late_finish_after_cut_off") << 5 << "P T70 F T45" << false << true << 115 << 65 << 1;
+    QTest::addRow("failed_reading_shows_text") << 10 << "P T3 X T200" << false << true << 3 << 0 << 1;
+    QTest::addRow("failure_after_the_end_is_nothing") << 10 << "P F X" << false << false << 0 << 0 << 1;
+    // Typing stops the countdown for the rest of the question, reading or not.
+    QTest::addRow("typed_while_reading") << 3 << "P T5 K F T40" << false << true << 35 << 0 << 0;
+    QTest::addRow("typed_then_cut_off") << 3 << "P K T65" << false << false << 0 << 65 << 0;
+    QTest::addRow("typing_forgotten_next_question") << 3 << "P K F P F" << false << false << 0 << 0 << 1;
+    QTest::addRow("repeat_holds_the_wait") << 3 << "P F T10 R T50 F T20" << false << true << 80 << 0 << 2;
+    QTest::addRow("repeat_after_text_shown") << 3 << "P F T30 R" << true << true << 30 << 0 << 1;
+    QTest::addRow("next_question_hides_again") << 3 << "P F T30 P" << true << false << 30 << 0 << 1;
+    QTest::addRow("finished_twice_counts_once") << 3 << "P F T10 F T20" << false << true << 30 << 0 << 1;
+    QTest::addRow("ended_test_stays_quiet") << 3 << "P E F T100 R X" << false << false << 0 << 0 << 0;
 }
 
 void DictationTest::timing()
@@ -58,6 +65,7 @@ void DictationTest::timing()
     QFETCH(bool, shown);
     QFETCH(int, showAt);
     QFETCH(int, stopAt);
+    QFETCH(int, resumes);
 
     const SpokenText readable{QStringLiteral("二十五加十七等于几"), true};
     const SpokenText unreadable{kUnreadableSpeech, false};
@@ -65,6 +73,22 @@ void DictationTest::timing()
     int ticks = 0;
     int shownAt = 0;
     int stoppedAt = 0;
+    int resumed = 0;
+    const auto take = [&](const DictationTiming::Change& change) {
+        if (change.showText) {
+            QVERIFY2(shownAt == 0, "text shown twice");
+            QVERIFY(timing.textShown());
+            shownAt = ticks;
+        }
+        if (change.stopSpeech) {
+            QVERIFY2(stoppedAt == 0, "reading cut off twice");
+            stoppedAt = ticks;
+        }
+        if (change.resumeCountdown) {
+            QVERIFY(!timing.holdsCountdown());
+            ++resumed;
+        }
+    };
     for (const QString& step : steps.split(u' ')) {
         const QChar what = step.at(0);
         if (what == u'P')
@@ -72,26 +96,19 @@ void DictationTest::timing()
         else if (what == u'p')
             timing.present(unreadable);
         else if (what == u'F')
-            timing.speechFinished();
+            take(timing.speechFinished());
         else if (what == u'X')
-            timing.speechFailed();
+            take(timing.speechFailed());
         else if (what == u'R')
             timing.repeat();
+        else if (what == u'K')
+            timing.pupilTyped();
         else if (what == u'E')
             timing.end();
         else if (what == u'T') {
             for (int n = step.mid(1).toInt(); n > 0; --n) {
                 ++ticks;
-                const DictationTiming::Change change = timing.tick();
-                if (change.showText) {
-                    QVERIFY2(shownAt == 0, "text shown twice");
-                    QVERIFY(timing.textShown());
-                    shownAt = ticks;
-                }
-                if (change.stopSpeech) {
-                    QVERIFY2(stoppedAt == 0, "reading cut off twice");
-                    stoppedAt = ticks;
-                }
+                take(timing.tick());
             }
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
@@ -102,6 +119,7 @@ void DictationTest::timing()
     QCOMPARE(timing.textShown(), shown);
     QCOMPARE(shownAt, showAt);
     QCOMPARE(stoppedAt, stopAt);
+    QCOMPARE(resumed, resumes);
 }
 
 void DictationTest::readingLimit()

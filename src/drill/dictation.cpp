@@ -94,6 +94,7 @@ void DictationTiming::present(const SpokenText& spoken)
     textShown_ = !spoken.complete;
     textPending_ = false;
     textTicksLeft_ = 0;
+    typed_ = false;
     startReading();
 }
 
@@ -109,28 +110,37 @@ void DictationTiming::startReading()
     readingTicksLeft_ = readingLimitTicks(speech_);
 }
 
-void DictationTiming::readingOver()
+DictationTiming::Change DictationTiming::readingOver()
 {
     speaking_ = false;
+    Change change;
+    change.resumeCountdown = !typed_;
     if (textShown_ || textPending_ || textSeconds_ == PupilOptions::kTextNever)
-        return;
+        return change;
     textPending_ = true;
     textTicksLeft_ = textSeconds_ * kTicksPerSecond;
+    return change;
 }
 
-void DictationTiming::speechFinished()
+DictationTiming::Change DictationTiming::speechFinished()
 {
-    if (speaking_)
-        readingOver();
+    return speaking_ ? readingOver() : Change();
 }
 
-void DictationTiming::speechFailed()
+DictationTiming::Change DictationTiming::speechFailed()
 {
-    if (!active_)
-        return;
-    speaking_ = false;
+    if (!speaking_)
+        return {};
+    Change change = readingOver();
     textPending_ = false;
+    change.showText = !textShown_;
     textShown_ = true;
+    return change;
+}
+
+void DictationTiming::pupilTyped()
+{
+    typed_ = true;
 }
 
 DictationTiming::Change DictationTiming::tick()
@@ -140,8 +150,8 @@ DictationTiming::Change DictationTiming::tick()
         return change;
     if (speaking_) {
         if (--readingTicksLeft_ <= 0) {
+            change = readingOver();
             change.stopSpeech = true;
-            readingOver();
         }
         return change;
     }

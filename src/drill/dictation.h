@@ -24,16 +24,23 @@ double SpeechRate(SpeechPace pace);
 
 // The course of one question in a dictation, counted in ticks of kDictationTickMs.
 // While the question is being read the countdown is held; once the reading is over (or
-// has taken longer than any reading can), the text appears after the chosen delay.
-// A question that cannot be read out shows its text at once.
+// has taken longer than any reading can), the countdown goes on unless the pupil has
+// typed meanwhile (typing stops it for the rest of the question), and the text appears
+// after the chosen delay. A question that cannot be read out shows its text at once.
+//
+// The test room: present() each question and, while speaking(), say speech() and keep
+// the countdown stopped (as after repeat()); tell pupilTyped() on a key in an answer
+// box; hand the speech service's finished() to speechFinished() and a 100 ms timer to
+// tick(); then act on the Change they return.
 inline constexpr int kDictationTickMs = 100;
 
 class DictationTiming {
 public:
     // What the test room does after a tick.
     struct Change {
-        bool showText = false;    // show the question text now
-        bool stopSpeech = false;  // the reading has run over its time: cut it off
+        bool showText = false;         // show the question text now
+        bool stopSpeech = false;       // the reading has run over its time: cut it off
+        bool resumeCountdown = false;  // the reading is over: the countdown goes on
         bool operator==(const Change&) const = default;
     };
 
@@ -46,9 +53,11 @@ public:
     // 再听一遍: reads the current question again.
     void repeat();
     // The speech service reports the reading over (spoken to the end, stopped, failed).
-    void speechFinished();
+    Change speechFinished();
     // The reading could not even start: the pupil needs the text now.
-    void speechFailed();
+    Change speechFailed();
+    // A key in an answer box: the countdown stays stopped for the rest of the question.
+    void pupilTyped();
     Change tick();
     // The test has ended or was left: nothing more to read or show.
     void end();
@@ -66,13 +75,14 @@ public:
 
 private:
     void startReading();
-    void readingOver();
+    Change readingOver();
 
     int textSeconds_;
     QString speech_;
     bool active_ = false;
     bool speaking_ = false;
     bool textShown_ = true;
+    bool typed_ = false;
     int readingTicksLeft_ = 0;
     bool textPending_ = false;  // waiting to show the text; the wait stands still during a repeat
     int textTicksLeft_ = 0;

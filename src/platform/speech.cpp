@@ -70,15 +70,15 @@ public slots:
 
     void say(int id, const QString& text)
     {
-        current_ = id;
         if (!engine_ || engine_->state() == QTextToSpeech::Error) {
             emit ended(id);
             return;
         }
+        // The end of the reading cut off here must not count as the end of the new one.
+        sawSpeaking_ = false;
         if (engine_->state() == QTextToSpeech::Speaking)
             engine_->stop();
         current_ = id;
-        sawSpeaking_ = false;
         engine_->say(text);
     }
 
