@@ -14,6 +14,23 @@
 
 #include <memory>
 
+// Under AddressSanitizer: whole stacks for every allocation, so a leak inside the
+// speech-dispatcher client library is told apart from ours (tools/lsan.supp) even where
+// it passes through C library code built without frame pointers.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZENTARO_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZENTARO_ASAN 1
+#endif
+#endif
+#ifdef ZENTARO_ASAN
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+#endif
+
 namespace {
 
 // However long the engine takes, a call from the user-interface thread comes back within
