@@ -14,6 +14,10 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth x11-apps imagemagick poppler-utils
   sox libsox-fmt-mp3 lame
+  # 听算: Qt TextToSpeech (its header needs the QML integration header of
+  # qt6-declarative-dev) reading through speech-dispatcher and espeak-ng's Mandarin.
+  qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
+  speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   xdg-utils
   # The Debian package (tools/package.sh) and its test: icons drawn from SVG, dependencies
   # computed by dpkg-shlibdeps, the package checks, dropping root for the started program.
