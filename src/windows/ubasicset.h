@@ -102,6 +102,8 @@ public:
     static QString BoxText(const QPlainTextEdit* box);
     static void SetBoxText(QPlainTextEdit* box, const QString& text);
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

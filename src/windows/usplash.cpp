@@ -9,6 +9,7 @@
 #include "platform/modal.h"
 #include "store/datapaths.h"
 #include "store/settings.h"
+#include "windows/controlnames.h"
 #include "windows/splashart.h"
 #include "windows/ubasicset.h"
 #include "windows/uset.h"
@@ -236,6 +237,12 @@ void Tfrmsplash::buildControls()
     connect(btnexit, &QToolButton::clicked, this, &Tfrmsplash::btnexitClick);
 
     imgbg->lower();
+    NameControls({{imgbg, "imgbg"}, {txt_name, "txt_name"}, {btnsystem, "btnsystem"},
+                  {btnset, "btnset"}, {btntestmodify, "btntestmodify"}, {btnmimi, "btnmimi"},
+                  {btnexit, "btnexit"}, {lblgrade, "lblgrade"}, {cmbgrade, "cmbgrade"},
+                  {lblshijuan, "lblshijuan"}, {cmbshijuan, "cmbshijuan"}, {lbltime, "lbltime"},
+                  {cmbtime, "cmbtime"}, {btn_begin, "btn_begin"}, {lblstate, "lblstate"},
+                  {txt_temp, "txt_temp"}, {tim_reg, "tim_reg"}});
 }
 
 void Tfrmsplash::FormCreate()

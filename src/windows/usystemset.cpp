@@ -8,6 +8,7 @@
 #include "store/paper.h"
 #include "store/settings.h"
 #include "windows/adminstyle.h"
+#include "windows/controlnames.h"
 #include "windows/usplash.h"
 
 #include <QButtonGroup>
@@ -122,6 +123,11 @@ void Tfrmsystemset::buildControls()
     connect(chkfull, &QCheckBox::clicked, this, [this] { chkfullClick(); });
     connect(chkpass, &QCheckBox::clicked, this, [this] { chkpassClick(); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    NameControls({{Label1, "Label1"}, {txt_AppName, "txt_AppName"}, {btnappmodify, "btnappmodify"},
+                  {chkfull, "chkfull"}, {Label2, "Label2"}, {lb_grade, "lb_grade"}, {Label3, "Label3"},
+                  {txt_grade_add, "txt_grade_add"}, {btnadd, "btnadd"}, {Label6, "Label6"},
+                  {txt_grade_cur, "txt_grade_cur"}, {btnsave, "btnsave"}, {btndelete, "btndelete"},
+                  {chkpass, "chkpass"}});
 }
 
 SettingsStore* Tfrmsystemset::store() const

@@ -280,10 +280,11 @@ void Tfrmtest::presentFraction(const QString& answer)
     lbl_show->setFont(FractionFont(font));
     lbl_show->setWordWrap(false);
     lbl_show->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The drawn fraction stands as a left-aligned block centred on the window.
+    // The drawn fraction stands as a left-aligned block centred on the window. The label
+    // gets room to the right, up to the window's edge.
     lbl_show->adjustSize();
     lbl_show->move((layoutWidth_ - lbl_show->width()) / 2, lbl_show->y());
-    lbl_show->resize(lbl_show->width() * 2, lbl_show->height());
+    lbl_show->resize(std::min(lbl_show->width() * 2, width() - lbl_show->x()), lbl_show->height());
 
     pnlfenshu->show();
     txtkey->hide();

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "store/datapaths.h"
+#include "windows/controlnames.h"
 #include "windows/utest.h"
 
 #include <QFrame>
@@ -233,6 +234,11 @@ void Tfrmtest::buildControls()
     for (QLineEdit* box : {txtkey, edit1, edit2, edit3})
         box->installEventFilter(this);
     applyBackground(kSetUpSkin);
+    NameControls({{imgbg, "imgbg"}, {lblstate, "lblstate"}, {btnquit, "btnquit"},
+                  {btnface, "btnface"}, {btnexit, "btnexit"}, {lbl_show, "lbl_show"},
+                  {txtkey, "txtkey"}, {edit1, "edit1"}, {edit2, "edit2"}, {edit3, "edit3"},
+                  {shpfac, "shpfac"}, {btn_next, "btn_next"}, {btnshow, "btnshow"},
+                  {btnback, "btnback"}, {pro_time, "pro_time"}, {lblprograss, "lblprograss"}});
 }
 
 void Tfrmtest::applyBackground(int index)

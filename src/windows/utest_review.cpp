@@ -2,6 +2,7 @@
 #include "windows/utest.h"
 
 #include "drill/showntext.h"
+#include "windows/controlnames.h"
 #include "windows/utest_look.h"
 
 #include <QFrame>
@@ -129,23 +130,29 @@ void Tfrmtest::buildReview()
     column->setSpacing(0);
     const QFont headFont = PixelFont(QStringLiteral("仿宋"), 20, true);
     const QColor red(0xFF, 0, 0);
-    column->addWidget(DetailLabel(details, QStringLiteral("题目："), 49, headFont, red));
+    QLabel* Label3 = DetailLabel(details, QStringLiteral("题目："), 49, headFont, red);
+    column->addWidget(Label3);
     lbltimu = DetailLabel(details, QString(), 205, FractionFont(PixelFont(QStringLiteral("宋体"), 32)), Qt::black);
     lbltimu->setIndent(12);
     lbltimu->setWordWrap(true);
     column->addWidget(lbltimu);
     column->addWidget(DottedRule(details));
-    column->addWidget(DetailLabel(details, QStringLiteral("正确答案："), 49, headFont, red));
+    QLabel* Label1 = DetailLabel(details, QStringLiteral("正确答案："), 49, headFont, red);
+    column->addWidget(Label1);
     lbldaan = DetailLabel(details, QString(), 96, FractionFont(PixelFont(QStringLiteral("宋体"), 27)), Qt::black);
     lbldaan->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->addWidget(lbldaan);
     column->addWidget(DottedRule(details));
-    column->addWidget(DetailLabel(details, QStringLiteral("我的答案："), 49, headFont, red));
+    QLabel* lblfind = DetailLabel(details, QStringLiteral("我的答案："), 49, headFont, red);
+    column->addWidget(lblfind);
     lblmykey = DetailLabel(details, QString(), 83, FractionFont(PixelFont(QStringLiteral("宋体"), 21)), Qt::black);
     lblmykey->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblmykey->setWordWrap(true);
     column->addWidget(lblmykey);
     column->addStretch(1);
+    NameControls({{caption, "Panel8Caption"}, {lblclose, "lblclose"}, {LVmodify, "LVmodify"},
+                  {Label3, "Label3"}, {lbltimu, "lbltimu"}, {Label1, "Label1"}, {lbldaan, "lbldaan"},
+                  {lblfind, "lblfind"}, {lblmykey, "lblmykey"}});
 
     pnlshow->hide();
 }

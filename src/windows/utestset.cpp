@@ -9,6 +9,7 @@
 #include "store/paper.h"
 #include "store/settings.h"
 #include "windows/adminstyle.h"
+#include "windows/controlnames.h"
 #include "windows/usplash.h"
 
 #include <QButtonGroup>
@@ -88,6 +89,10 @@ void TfrmTestSet::buildControls()
     btndelete = MakeToolButton(pnlmain, QStringLiteral(" 删除试卷"), AdminGlyph::Delete,
                                QRect(557, 485, 167, 44), toolGroup_);
 
+    NameControls({{Label1, "Label1"}, {cmbgrade, "cmbgrade"}, {Label4, "Label4"}, {Label2, "Label2"},
+                  {lb_shijuan, "lb_shijuan"}, {Label3, "Label3"}, {txt_test_add, "txt_test_add"},
+                  {btnadd, "btnadd"}, {Label6, "Label6"}, {txt_test_cur, "txt_test_cur"},
+                  {btnsave, "btnsave"}, {btndelete, "btndelete"}});
     setTabOrder(txt_test_add, lb_shijuan);
     setTabOrder(lb_shijuan, txt_test_cur);
     setTabOrder(txt_test_cur, cmbgrade);
