@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "platform/keyboard.h"
 #include "platform/messagebox.h"
 
 #include <exception>
@@ -13,6 +14,8 @@ ZentaroApplication::ZentaroApplication(int& argc, char** argv)
 bool ZentaroApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
+        if (PressFocusedButtonOnEnter(receiver, event))
+            return true;
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         ReportUnhandledError(QString::fromUtf8(e.what()));

@@ -1,4 +1,5 @@
 #pragma once
+#include "drill/keypairing.h"
 #include "drill/question_entry.h"
 #include "store/paper.h"
 
@@ -136,4 +137,5 @@ private:
     QButtonGroup* modeGroup_ = nullptr;
     QuestionListModel* model_ = nullptr;
     bool loadingRow_ = false;
+    KeyPairing txttimuKeys_;
 };

@@ -109,7 +109,7 @@ QComboBox* MakeList(QWidget* parent)
         "QComboBox { background-color: #0C4114; color: white; border: 1px solid #4F8F5A;"
         " border-radius: 3px; padding: 0px 6px 0px 10px; }"
         "QComboBox:hover { border-color: #9BD3A4; }"
-        "QComboBox:focus { border-color: #9BD3A4; }"
+        "QComboBox:focus { border: 3px solid #FFD400; padding-left: 8px; }"
         "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
         " width: 26px; border-left: 1px solid #4F8F5A; }"
         "QComboBox QAbstractItemView { background-color: #0C4114; color: white;"
@@ -199,7 +199,7 @@ void Tfrmsplash::buildControls()
         " border-radius: 8px; padding: 0px 12px; }"
         "QPushButton:hover { background-color: #327D9B; border-color: #8FD3EC; }"
         "QPushButton:pressed { background-color: #225A70; }"
-        "QPushButton:focus { border-color: #8FD3EC; }"));
+        "QPushButton:focus { border: 3px solid #FFD400; }"));
     btn_begin->resize(SplashSize::kBeginButton);
 
     lblstate = new QLabel(QStringLiteral("使用帮助"), this);

@@ -369,15 +369,19 @@ bool Tfrmtest::eventFilter(QObject* watched, QEvent* event)
 {
     const bool answerBox = watched == txtkey || watched == edit1 || watched == edit2 || watched == edit3;
     if (answerBox && event->type() == QEvent::KeyPress) {
+        if (watched == txtkey)
+            txtkeyKeys_.pressed(static_cast<QKeyEvent*>(event)->key());
         txtkeyKeyDown();
     } else if (answerBox && event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat()) {
-            if (watched == txtkey)
-                txtkeyKeyUp(key->key());
-            else
+            if (watched != txtkey)
                 Edit1KeyUp();
+            else if (txtkeyKeys_.released(key->key()))
+                txtkeyKeyUp(key->key());
         }
+    } else if (watched == txtkey && event->type() == QEvent::FocusOut) {
+        txtkeyKeys_.clear();
     } else if (watched == lblclose) {
         if (event->type() == QEvent::Enter)
             SetLabelColour(lblclose, QColor(0xFF, 0, 0));

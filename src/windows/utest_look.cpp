@@ -66,12 +66,15 @@ QPushButton* BigButton(QWidget* parent, const QString& text)
 {
     auto* button = new QPushButton(text, parent);
     button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab (a fraction answer is finished without the mouse), never by a click,
+    // which leaves the focus in the answer boxes.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(PixelFont(QStringLiteral("微软雅黑"), 33));
     button->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; background: #2B6C86; border: 2px solid rgba(255, 255, 255, 150);"
         " border-radius: 10px; }"
+        "QPushButton:focus { border: 4px solid #FFD400; }"
         "QPushButton:hover { background: #35819F; }"
         "QPushButton:pressed { background: #1F5166; }"
         "QPushButton:disabled { color: #C8D3D8; background: #7F98A3; }"));
