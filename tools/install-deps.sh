@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth x11-apps imagemagick poppler-utils
   sox libsox-fmt-mp3 lame
   xdg-utils
+  qt6-translations-l10n
 )
 
 missing=()

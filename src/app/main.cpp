@@ -3,6 +3,7 @@
 #include "app/windowset.h"
 #include "platform/fonts.h"
 #include "platform/keysound.h"
+#include "platform/translations.h"
 #include "store/datapaths.h"
 #include "windows/usplash.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     ZentaroApplication app(argc, argv);
     setProgramFolder(QCoreApplication::applicationDirPath());
     InstallFontSubstitutions();
+    InstallChineseTranslations();
     // Hidden windows must not keep the program alive: it ends when the start screen closes.
     app.setQuitOnLastWindowClosed(false);
 

@@ -1,5 +1,7 @@
 #include "store/atomicwrite.h"
 
+#include "store/errorreason.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -67,12 +69,15 @@ QString WriteFileAtomically(const QString& path, const QByteArray& bytes)
     // file's extension, so a leftover from a crash is never taken for a paper.
     QTemporaryFile temp(folder + QStringLiteral("/.zentaro-XXXXXX.tmp"));
     if (!temp.open())
-        return temp.errorString();
-    // write() only fills Qt's buffer; the disk's answer comes with flush().
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        return temp.errorString();
+        return FailureReason(temp.errorString(), errno);
+    // write() only fills Qt's buffer; the disk's answer comes with flush(). A write cut
+    // short by a full disk leaves Qt's text at "Unknown error": errno tells why.
+    if (temp.write(bytes) != bytes.size() || !temp.flush()) {
+        const int code = errno;
+        return FailureReason(temp.errorString(), code);
+    }
     if (!syncHandle(temp.handle()))
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return FailureReason(errno);
     const QFile::Permissions permissions = info.exists()
         ? info.permissions()
         : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
@@ -85,7 +90,7 @@ QString WriteFileAtomically(const QString& path, const QByteArray& bytes)
     std::filesystem::rename(fsPath(tempName), fsPath(target), error);
     if (error) {
         QFile::remove(tempName);
-        return QString::fromLocal8Bit(error.message().c_str());
+        return FailureReason(QString::fromLocal8Bit(error.message().c_str()), error.value());
     }
     syncFolder(folder);
     return {};
