@@ -2,6 +2,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/messagebox.h"
+#include "store/datafolderlock.h"
 
 #include <exception>
 
@@ -28,4 +29,12 @@ bool ZentaroApplication::notify(QObject* receiver, QEvent* event)
 void ReportUnhandledError(const QString& what)
 {
     ShowError(nullptr, QStringLiteral("Zentaro"), what);
+}
+
+bool TakeDataFolder(DataFolderLock& lock)
+{
+    if (lock.take() != DataFolderLock::Outcome::HeldByAnother)
+        return true;
+    ShowInfo(nullptr, DataFolderLock::HeldCaption(), DataFolderLock::HeldText());
+    return false;
 }

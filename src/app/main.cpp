@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/keysound.h"
 #include "platform/translations.h"
+#include "store/datafolderlock.h"
 #include "store/datapaths.h"
 #include "windows/usplash.h"
 
@@ -13,6 +14,10 @@ int main(int argc, char* argv[])
     setProgramFolder(QCoreApplication::applicationDirPath());
     InstallFontSubstitutions();
     InstallChineseTranslations();
+    // Held until the program ends.
+    DataFolderLock lock(dataPath(QStringLiteral("Data")));
+    if (!TakeDataFolder(lock))
+        return 1;
     // Hidden windows must not keep the program alive: it ends when the start screen closes.
     app.setQuitOnLastWindowClosed(false);
 
