@@ -111,6 +111,7 @@ struct PaperDocument::Impl {
     QString path;
     QString error;
     bool loaded = false;
+    FileStamp stamp;  // the file as last loaded or saved
     pugi::xml_encoding encoding = pugi::encoding_utf8;
     bool bom = false;
 
@@ -146,6 +147,8 @@ bool PaperDocument::load(const QString& path)
 {
     d->path = path;
     d->error.clear();
+    d->stamp = FileStamp();
+    const QDateTime modified = FileStamp::ModificationTime(path);  // before reading
     const QFileInfo info(path);
     if (!info.exists())
         return d->fail(QStringLiteral("试卷文件“%1”不存在").arg(path));
@@ -171,6 +174,7 @@ bool PaperDocument::load(const QString& path)
     d->encoding = result.encoding;
     d->bom = startsWithBom(bytes);
     d->loaded = true;
+    d->stamp = FileStamp(modified, bytes);
     return true;
 }
 
@@ -187,6 +191,11 @@ QString PaperDocument::path() const
 QString PaperDocument::errorString() const
 {
     return d->error;
+}
+
+FileStamp::OnDisk PaperDocument::checkOnDisk() const
+{
+    return d->stamp.check(d->path);
 }
 
 int PaperDocument::count() const
@@ -272,6 +281,7 @@ bool PaperDocument::save()
         d->error = QStringLiteral("无法保存试卷文件“%1”：%2").arg(d->path, why);
         return false;
     }
+    d->stamp = FileStamp::Written(writer.bytes);
     return true;
 }
 

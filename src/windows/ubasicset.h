@@ -126,6 +126,15 @@ private:
     bool runAnswerCheck();
     enum class Change { Add, Edit, Delete };
     bool ChangePaper(Change change);
+    // What the entry area holds, so a question that was not saved stays in the boxes.
+    struct EntrySnapshot {
+        QString question, answer, whole, numerator, denominator;
+        int type = 0;
+        bool adding = false;
+    };
+    EntrySnapshot takeEntry() const;
+    void restoreEntry(const EntrySnapshot& typed);
+    bool paperUnchangedOnDisk(Change change, int row);
     QPlainTextEdit* targetBox() const;
     // Loads a stored text into an entry box; a text too long to edit is shown cut and the
     // box is locked, so that the cut text can never be saved in place of the whole one.
