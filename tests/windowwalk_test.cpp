@@ -17,9 +17,16 @@
 #include "windows/usplash.h"
 #include "windows/usystemset.h"
 #include "windows/utest.h"
+#include "windows/utest_look.h"
 #include "windows/utestset.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTableWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,7 +89,7 @@ void WriteProgramFolder(const TempProgramFolder& folder, bool passwordSwitch)
 QString TextOf(const QWidget* w)
 {
     if (auto* label = qobject_cast<const QLabel*>(w))
-        return label->text();
+        return ShownText(label);
     if (auto* button = qobject_cast<const QAbstractButton*>(w))
         return button->text();
     if (auto* combo = qobject_cast<const QComboBox*>(w))
@@ -153,6 +160,9 @@ private slots:
 
     void shownWindowShowsItsControls_data();
     void shownWindowShowsItsControls();
+    void listsFitTheirWidth_data();
+    void listsFitTheirWidth();
+    void longTitleAndNamesFitTheStartScreen();
 };
 
 void WindowWalkTest::shownWindowShowsItsControls_data()
@@ -309,6 +319,113 @@ void WindowWalkTest::shownWindowShowsItsControls()
     QVERIFY(inspected);
     DestroyWindowSet();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+// The editor's question list and the review list: their columns fit beside the vertical
+// scroll bar, so no horizontal one appears, and End goes to the last question.
+void WindowWalkTest::listsFitTheirWidth_data()
+{
+    QTest::addColumn<bool>("review");
+    QTest::addColumn<int>("questions");
+    QTest::addRow("paper editor, 3 questions") << false << 3;
+    QTest::addRow("paper editor, 100 questions") << false << 100;
+    QTest::addRow("review, 3 questions") << true << 3;
+    QTest::addRow("review, 100 questions") << true << 100;
+}
+
+void WindowWalkTest::listsFitTheirWidth()
+{
+    QFETCH(bool, review);
+    QFETCH(int, questions);
+    TempProgramFolder folder(TempProgramFolder::EmptyData);
+    WriteProgramFolder(folder, false);
+    QByteArray lessons;
+    QString lastQuestion;
+    for (int i = 1; i <= questions; ++i) {
+        lastQuestion = i % 7 == 0 ? kFractionQuestion : QStringLiteral("%1×%1÷1＝").arg(i * 12345);
+        lessons += Lesson(lastQuestion, i % 7 == 0 ? kFractionAnswer : QString::number(i), i % 7 == 0 ? 1 : 0);
+    }
+    folder.writeFile(QStringLiteral("Data/ShiJuan/%1/%2.tpz").arg(kGrade, kPaper),
+                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<lessons>" + lessons + "</lessons>\r\n");
+    ScriptedMessageBoxes boxes;
+    CreateWindowSet();
+    const WindowSet& w = Windows();
+    w.frmsplash->show();
+
+    QStringList problems;
+    auto look = [&](QTableView* list, QWidget* window, const std::function<QString()>& shownQuestion) {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            problems << QStringLiteral("not shown");
+        QCoreApplication::processEvents();
+        if (list->horizontalScrollBar()->isVisible())
+            problems << QStringLiteral("horizontal scroll bar shown");
+        if (list->horizontalHeader()->length() > list->viewport()->width())
+            problems << QStringLiteral("columns %1 wide in a list of %2")
+                            .arg(list->horizontalHeader()->length())
+                            .arg(list->viewport()->width());
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_End);
+        if (list->currentIndex().row() != questions - 1)
+            problems << QStringLiteral("End went to row %1").arg(list->currentIndex().row());
+        if (list->horizontalScrollBar()->value() != 0)
+            problems << QStringLiteral("End scrolled sideways");
+        if (shownQuestion() != lastQuestion)
+            problems << QStringLiteral("shows “%1” instead of the last question").arg(shownQuestion());
+    };
+    if (review) {
+        w.frmsplash->cmbtime->setCurrentIndex(6);  // no time limit
+        w.frmsplash->btn_begin->click();
+        Tfrmtest* room = w.frmtest;
+        for (int i = 0; i < questions; ++i)
+            room->btn_next->click();
+        room->btnshow->click();
+        look(room->LVmodify, room, [room] { return ShownText(room->lbltimu); });
+        RenderToPng(room, QStringLiteral("review-%1").arg(questions));
+    } else {
+        setModalRunner([&](QWidget* window) {
+            auto* editor = static_cast<TfrmBasicSet*>(window);
+            editor->show();  // its controls are made as it is first shown
+            look(editor->LVmodify, editor, [editor] { return TfrmBasicSet::BoxText(editor->txttimu); });
+            if (editor->selectedRow() != questions - 1)
+                problems << QStringLiteral("the editor did not load the last question");
+            RenderToPng(editor, QStringLiteral("editor-list-%1").arg(questions));
+            window->close();
+        });
+        w.frmsplash->btntestmodify->click();
+    }
+    DestroyWindowSet();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+// A start title of 24 characters is set smaller to fit the screen; a grade name of 85
+// characters opens a list no wider than the screen.
+void WindowWalkTest::longTitleAndNamesFitTheStartScreen()
+{
+    const QString title = QStringLiteral("小学数学口算天天练习系统第二版加强版本经典小学数").left(24);
+    const QString grade = QStringLiteral("一二三四五六七八九十").repeated(9).left(85);
+    TempProgramFolder folder(TempProgramFolder::EmptyData);
+    folder.writeFile(QStringLiteral("Data/self/Set.ini"),
+                     QStringLiteral("[AppSet]\r\nAppName=%1\r\nFirstGuid=2\r\n[GradeSet]\r\nGradeName1=%2\r\n"
+                                    "[BasicSet]\r\nbFullScreen=1\r\n")
+                         .arg(title, grade)
+                         .toUtf8());
+    ScriptedMessageBoxes boxes;
+    CreateWindowSet();
+    Tfrmsplash* splash = Windows().frmsplash;
+    splash->show();
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+    QCOMPARE(splash->txt_name->text(), title);
+    QVERIFY(QFontMetrics(splash->txt_name->fittedFont()).horizontalAdvance(title) <= splash->txt_name->width());
+    QVERIFY(splash->txt_name->fittedFont().pixelSize() < splash->txt_name->font().pixelSize());
+
+    splash->cmbgrade->showPopup();
+    QWidget* popup = splash->cmbgrade->view()->window();
+    QVERIFY(popup->isVisible());
+    QVERIFY2(popup->width() <= splash->screen()->availableGeometry().width(), qPrintable(QString::number(popup->width())));
+    splash->cmbgrade->hidePopup();
+    RenderToPng(splash, QStringLiteral("start-long-title"));
+    DestroyWindowSet();
 }
 
 int main(int argc, char** argv)

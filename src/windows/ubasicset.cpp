@@ -7,6 +7,7 @@
 #include "platform/messagebox.h"
 #include "platform/print.h"
 #include "windows/controlnames.h"
+#include "windows/listfit.h"
 #include "windows/ubasicset_model.h"
 
 #include <QApplication>
@@ -164,6 +165,7 @@ void TfrmBasicSet::buildList()
         header->resizeSection(c, widths[c]);
     header->setSectionResizeMode(QuestionListModel::TypeColumn, QHeaderView::Fixed);
     header->setSectionResizeMode(QuestionListModel::SpareColumn, QHeaderView::Fixed);
+    FitColumnsToList(LVmodify, QuestionListModel::QuestionColumn);
     QPalette palette = LVmodify->palette();
     palette.setColor(QPalette::Base, QColor(0x63, 0xB1, 0xB1));
     // The selected question stays marked while the focus is in the entry area.

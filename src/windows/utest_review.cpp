@@ -3,6 +3,7 @@
 
 #include "drill/showntext.h"
 #include "windows/controlnames.h"
+#include "windows/listfit.h"
 #include "windows/utest_look.h"
 
 #include <QFrame>
@@ -115,6 +116,7 @@ void Tfrmtest::buildReview()
         header->setSectionResizeMode(column, QHeaderView::Fixed);
         header->resizeSection(column, widths[column]);
     }
+    FitColumnsToList(LVmodify, 1);  // the question column
     LVmodify->setStyleSheet(QStringLiteral(
         "QTableWidget { background: #63B1B1; color: black; gridline-color: #4A9494; border: none;"
         " selection-background-color: #1F6F8B; selection-color: white; }"
@@ -179,15 +181,15 @@ void Tfrmtest::showDetails()
     if (index < 0 || index >= course_.rows().size())
         return;
     const QuestionRow& row = course_.rows().at(index);
-    lbltimu->setText(ElideLongText(row.question, kShownLabelChars));
-    lbldaan->setText(ElideLongText(row.answer, kShownLabelChars));
+    SetEvenSignText(lbltimu, ElideLongText(row.question, kShownLabelChars));
+    SetEvenSignText(lbldaan, ElideLongText(row.answer, kShownLabelChars));
     const bool fraction = ParseQuestionType(row.type) == kFractionType;
     if (row.mark == kMarkRight)  // a right answer is shown in its correct form
-        lblmykey->setText(ElideLongText(row.answer, kShownLabelChars));
+        SetEvenSignText(lblmykey, ElideLongText(row.answer, kShownLabelChars));
     else if (fraction)
-        lblmykey->setText(QStringLiteral("分数答案错误"));
+        SetEvenSignText(lblmykey, QStringLiteral("分数答案错误"));
     else
-        lblmykey->setText(ElideLongText(row.typed, kShownLabelChars));
+        SetEvenSignText(lblmykey, ElideLongText(row.typed, kShownLabelChars));
     // A drawn fraction keeps its columns only when left-aligned.
     lbltimu->setAlignment(fraction ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
 }
