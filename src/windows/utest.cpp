@@ -264,6 +264,7 @@ void Tfrmtest::presentQuestion()
         throw NoQuestion();
     const QuestionRow& row = course_.currentRow();
     lblstate->setText(CounterText(course_.current(), int(course_.rows().size())));
+    lbl_show->setTextFormat(Qt::PlainText);
     lbl_show->setText(ElideLongText(row.question, kShownLabelChars));
     startClock();
     if (course_.currentType() == kFractionType)
@@ -278,6 +279,7 @@ void Tfrmtest::presentFraction(const QString& answer)
     font.setFamily(QStringLiteral("宋体"));
     font.setPointSize(kFractionPoints);
     lbl_show->setFont(FractionFont(font));
+    SetEvenSignText(lbl_show, ElideLongText(course_.currentRow().question, kShownLabelChars));
     lbl_show->setWordWrap(false);
     lbl_show->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The drawn fraction stands as a left-aligned block centred on the window. The label
@@ -467,6 +469,7 @@ void Tfrmtest::EndTest(const QString& message, const QString& summary, int point
 
     lbl_show->setWordWrap(true);
     lbl_show->setAlignment(Qt::AlignCenter);
+    lbl_show->setTextFormat(Qt::PlainText);
     lbl_show->setText(summary);
     QFont font = lbl_show->font();
     font.setPointSize(pointSize);

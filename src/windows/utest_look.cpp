@@ -1,6 +1,7 @@
 #include "windows/utest_look.h"
 
 #include "app/application.h"
+#include "platform/fonts.h"
 #include "store/datapaths.h"
 #include "windows/controlnames.h"
 #include "windows/utest.h"
@@ -13,6 +14,7 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -117,6 +119,24 @@ QFont FractionFont(const QFont& base)
     QFont font = base;
     font.setFamilies({QStringLiteral("AR PL UMing CN"), QStringLiteral("宋体")});
     return font;
+}
+
+void SetEvenSignText(QLabel* label, const QString& text)
+{
+    const bool even = HasUnevenSigns(text) && !EvenSignFamily().isEmpty();
+    label->setTextFormat(even ? Qt::RichText : Qt::PlainText);
+    label->setText(even ? EvenSignsHtml(text, QFontMetrics(label->font()).lineSpacing()) : text);
+}
+
+QString ShownText(const QLabel* label)
+{
+    if (label->textFormat() != Qt::RichText)
+        return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    QString text = document.toPlainText();
+    text.replace(QChar::LineSeparator, QLatin1Char('\n')).replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
 QIcon GlyphIcon(Glyph glyph)
