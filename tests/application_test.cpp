@@ -1,11 +1,18 @@
 #include "app/application.h"
 #include "platform/fonts.h"
+#include "platform/translations.h"
 #include "support/scriptedmessagebox.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLabel>
 #include <QFontMetrics>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QToolBar>
 #include <QtTest>
 #include <stdexcept>
 
@@ -27,6 +34,7 @@ private slots:
     void escapedExceptionIsReportedAndTheProgramGoesOn();
     void windowFontNamesRenderChinese_data();
     void windowFontNamesRenderChinese();
+    void standardDialogsSpeakChinese();
 };
 
 void ApplicationTest::escapedExceptionIsReportedAndTheProgramGoesOn()
@@ -71,6 +79,36 @@ void ApplicationTest::windowFontNamesRenderChinese()
     const bool ownGlyphs = QFontMetrics(resolvedFont).inFontUcs4(U'年');
     const bool fallbackGlyphs = QFont::substitutes(family).contains(QStringLiteral("Noto Sans CJK SC"));
     QVERIFY(ownGlyphs || fallbackGlyphs);
+}
+
+// The toolkit's own dialogs: the file dialog of "保存为PDF", the print preview and every
+// standard button.
+void ApplicationTest::standardDialogsSpeakChinese()
+{
+    QVERIFY(InstallChineseTranslations());
+    QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel | QDialogButtonBox::Ok);
+    QCOMPARE(buttons.button(QDialogButtonBox::Save)->text(), QStringLiteral("保存"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+
+    QFileDialog files(nullptr, QStringLiteral("保存为PDF"));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList texts;
+    for (const QPushButton* b : files.findChildren<QPushButton*>())
+        texts << b->text();
+    for (const QLabel* l : files.findChildren<QLabel*>())
+        texts << l->text();
+    for (const char* text : {"保存(&S)", "取消", "文件名称(&N)："})
+        QVERIFY2(texts.contains(QString::fromUtf8(text)), qPrintable(texts.join(QLatin1Char('|'))));
+
+    QPrinter printer;
+    QPrintPreviewDialog preview(&printer);
+    QStringList actions;
+    for (const QAction* a : preview.findChild<QToolBar*>()->actions())
+        actions << a->text();
+    for (const char* text : {"打印", "打印设置", "下一页", "放大"})
+        QVERIFY2(actions.contains(QString::fromUtf8(text)), qPrintable(actions.join(QLatin1Char('|'))));
 }
 
 int main(int argc, char** argv)

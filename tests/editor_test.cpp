@@ -5,6 +5,7 @@
 #include "store/encoding.h"
 #include "store/paper.h"
 #include "store/settings.h"
+#include "support/files.h"
 #include "support/render.h"
 #include "support/scriptedmessagebox.h"
 #include "support/testdata.h"
@@ -127,6 +128,8 @@ private slots:
     void refusalsWithoutPaper();
     void brokenPaperIsReported();
     void failedSavesAreReported();
+    void anotherCopyChangedThePaper_data();
+    void anotherCopyChangedThePaper();
     void answerBoxClick();
     void gridAndPasteGoToTheFocusedBox();
     void previewShownOnlyForAPaperWithQuestions();
@@ -527,29 +530,134 @@ void EditorTest::brokenPaperIsReported()
 void EditorTest::failedSavesAreReported()
 {
     EditorFixture f;
-    f.paper(kGrade, kPaper, Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0)}));
+    // A paper larger than the full disk below takes.
+    QList<QByteArray> lessons;
+    for (int i = 1; i <= 40; ++i)
+        lessons << Lesson(QStringLiteral("%1＋%1＝").arg(i), QString::number(2 * i), 0);
+    f.paper(kGrade, kPaper, Paper(lessons));
     TfrmBasicSet& e = f.open();
-    // The paper file turns into a folder behind the editor's back: nothing can be written.
     const QString file = PaperPath(kGrade, kPaper);
-    QVERIFY(QFile::remove(file));
-    QVERIFY(QDir().mkpath(file));
+    const QByteArray before = f.paperBytes();
 
     f.type(QStringLiteral("6*7="), QString());
-    e.btnokClick();
+    {
+        DiskFull full(1024);
+        e.btnokClick();
+    }
     QCOMPARE(f.boxes.captions().value(0), QStringLiteral("说明！"));
-    QVERIFY(f.boxes.texts().value(0).startsWith(QStringLiteral("保存题目出错!")));
-    // What was typed stays, ready to be saved again once the file is back.
+    QCOMPARE(f.boxes.texts().value(0), QStringLiteral("保存题目出错!\r\r无法保存试卷文件“%1”：文件超过了允许的大小（File too large）")
+                                           .arg(file));
+    QCOMPARE(f.paperBytes(), before);
+    // What was typed stays, ready to be saved again once there is room.
     QVERIFY(e.btnadd->isChecked());
     QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), QStringLiteral("6*7="));
 
+    e.selectRow(0);
+    {
+        DiskFull full(1024);
+        e.btndeleteClick();
+    }
+    QCOMPARE(f.boxes.texts().value(2), QStringLiteral("删除题目出错!"));
+    QCOMPARE(f.paperBytes(), before);
+}
+
+enum class Elsewhere { AddsQuestion, DeletesFirst, DeletesSecond, DeletesPaper };
+enum class Here { Adds, EditsSecond, DeletesSecond };
+Q_DECLARE_METATYPE(Elsewhere)
+Q_DECLARE_METATYPE(Here)
+
+// Two copies of the editor on one paper, each with its own list loaded before the other
+// saved: nothing one of them saved may be lost by the other's save.
+void EditorTest::anotherCopyChangedThePaper_data()
+{
+    QTest::addColumn<Elsewhere>("elsewhere");
+    QTest::addColumn<Here>("here");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("afterRefusal");  // the paper file; nothing of this copy
+    QTest::addColumn<QStringList>("afterRetry");    // after " 保  存" once more
+
+    const QString changed = QStringLiteral("试卷已被修改！");
+    const QString one = QStringLiteral("1＋1＝|2|0");
+    const QString seven = QStringLiteral("7×8＝|56|0");
+    const QString three = QStringLiteral("3＋3＝|6|0");
+    QTest::addRow("both add a question") << Elsewhere::AddsQuestion << Here::Adds << changed
+                                         << QStringList{one, seven, three}
+                                         << QStringList{one, seven, three, QStringLiteral("25＋17＝|42|0")};
+    QTest::addRow("edit after the rows moved") << Elsewhere::DeletesFirst << Here::EditsSecond << changed
+                                               << QStringList{seven} << QStringList{QStringLiteral("7×9＝|63|0")};
+    QTest::addRow("edit of a question deleted elsewhere") << Elsewhere::DeletesSecond << Here::EditsSecond << changed
+                                                          << QStringList{one} << QStringList{one};
+    // Deleted once chosen again: 7×8 is the first row now.
+    QTest::addRow("delete after the rows moved") << Elsewhere::DeletesFirst << Here::DeletesSecond << changed
+                                                 << QStringList{seven} << QStringList{};
+    QTest::addRow("paper deleted elsewhere") << Elsewhere::DeletesPaper << Here::Adds
+                                             << QStringLiteral("试卷已不存在！") << QStringList{QStringLiteral("<not loaded>")}
+                                             << QStringList{QStringLiteral("<not loaded>")};
+}
+
+void EditorTest::anotherCopyChangedThePaper()
+{
+    QFETCH(Elsewhere, elsewhere);
+    QFETCH(Here, here);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, afterRefusal);
+    QFETCH(QStringList, afterRetry);
+
+    EditorFixture f;
+    f.paper(kGrade, kPaper, Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0),
+                                   Lesson(QStringLiteral("7×8＝"), QStringLiteral("56"), 0)}));
+    TfrmBasicSet& e = f.open();
+    TfrmBasicSet other;
+    other.FormShow();
+
+    // This copy's teacher is typing ...
+    QString typed;
+    if (here == Here::Adds) {
+        f.type(QStringLiteral("25+17"));
+        typed = QStringLiteral("25+17");
+    } else {
+        e.selectRow(1);
+        if (here == Here::EditsSecond) {
+            TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("7×9＝"));
+            TfrmBasicSet::SetBoxText(e.txtdaan, QStringLiteral("63"));
+            typed = QStringLiteral("7×9＝");
+        }
+    }
+    // ... when the other copy saves.
+    switch (elsewhere) {
+    case Elsewhere::AddsQuestion:
+        other.btnaddClick();
+        TfrmBasicSet::SetBoxText(other.txttimu, QStringLiteral("3+3"));
+        other.btnokClick();
+        break;
+    case Elsewhere::DeletesFirst:
+    case Elsewhere::DeletesSecond:
+        other.selectRow(elsewhere == Elsewhere::DeletesFirst ? 0 : 1);
+        other.btndeleteClick();
+        break;
+    case Elsewhere::DeletesPaper:
+        QVERIFY(QFile::remove(PaperPath(kGrade, kPaper)));
+        break;
+    }
     f.boxes.clear();
-    QVERIFY(QDir(file).removeRecursively());
-    f.paper(kGrade, kPaper, Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0)}));
-    e.cmbshijuanChange();
-    QVERIFY(QFile::remove(file));
-    QVERIFY(QDir().mkpath(file));
-    e.btndeleteClick();
-    QCOMPARE(f.boxes.texts().value(1), QStringLiteral("删除题目出错!"));
+    if (here == Here::DeletesSecond)
+        e.btndeleteClick();
+    else
+        e.btnokClick();
+
+    QCOMPARE(f.boxes.captions().value(f.boxes.boxes().size() - 1), caption);
+    QCOMPARE(StoredQuestions(), afterRefusal);
+    if (!typed.isEmpty())
+        QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), typed);
+    if (here == Here::EditsSecond)
+        QCOMPARE(e.selectedRow(), afterRefusal.indexOf(QStringLiteral("7×8＝|56|0")));
+
+    f.boxes.clear();
+    if (here == Here::DeletesSecond)
+        e.btndeleteClick();
+    else
+        e.btnokClick();
+    QCOMPARE(StoredQuestions(), afterRetry);
 }
 
 void EditorTest::answerBoxClick()

@@ -3,6 +3,8 @@
 #include "platform/print.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTextLayout>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -67,6 +69,8 @@ class PrintSheetTest : public QObject {
 private slots:
     void initTestCase() { InstallFontSubstitutions(); }
     void sixtyQuestionsOverSeveralPages();
+    void fractionQuestionsAreNeverSplit();
+    void timesAndDivideAsWideAsPlus();
     void shortSheetAndImagePage();
 };
 
@@ -126,6 +130,69 @@ void PrintSheetTest::sixtyQuestionsOverSeveralPages()
             QCOMPARE(rest, QStringLiteral("%1＋%2＝").arg(n * 3).arg(n));
         }
         searchFrom = at + 1;
+    }
+}
+
+// 80 questions with a fraction question every 7th: wherever a page ends, a fraction's
+// number and its three lines stand on the same page.
+void PrintSheetTest::fractionQuestionsAreNeverSplit()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QList<QuestionItem> rows;
+    for (int n = 1; n <= 80; ++n) {
+        if (n % 7 == 0)
+            rows << QuestionItem{n, QStringLiteral(" %1     3\r\n──×──＝\r\n 9     4").arg(n % 9), kAnswerMark, "1"};
+        else
+            rows << QuestionItem{n, QStringLiteral("%1×%2÷3＝").arg(n).arg(n + 1), kAnswerMark, "0"};
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    const QuestionSheet sheet = BuildQuestionSheet(QStringLiteral("一年级"), QStringLiteral("上册"), rows);
+    QVERIFY(SaveSheetAsPdf(sheet, pdf));
+    if (!qEnvironmentVariableIsEmpty("ZENTARO_SHOTS")) {
+        for (int page = 1; page <= SheetPageCount(sheet); ++page)
+            RenderSheetPage(sheet, page, 100).save(qEnvironmentVariable("ZENTARO_SHOTS")
+                                                   + QStringLiteral("/sheet80-page%1.png").arg(page));
+    }
+    const QStringList pages = PdfPages(pdf);
+    QVERIFY(pages.size() >= 2);
+    int found = 0;
+    for (const QString& page : pages) {
+        const QStringList lines = NonEmptyLines(page);
+        for (int i = 0; i < lines.size(); ++i) {
+            const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("^<(\\d+)>:")).match(lines.at(i));
+            if (!number.hasMatch() || number.captured(1).toInt() % 7 != 0)
+                continue;
+            ++found;
+            const int n = number.captured(1).toInt();
+            // The number, then the fraction's three lines, before the page's foot.
+            QVERIFY2(i + 3 < lines.size() - 1, qPrintable(QStringLiteral("question %1 is cut by the page end").arg(n)));
+            QCOMPARE(lines.at(i + 1).simplified(), QStringLiteral("%1 3").arg(n % 9));
+            QCOMPARE(lines.at(i + 2), QStringLiteral("──×──＝"));
+            QCOMPARE(lines.at(i + 3).simplified(), QStringLiteral("9 4"));
+        }
+    }
+    QCOMPARE(found, 80 / 7);
+}
+
+// The 宋体 face of the sheet draws × and ÷ half as wide as ＋: they are set in a face that
+// draws them as wide, so the columns of a drawn fraction stay in line.
+void PrintSheetTest::timesAndDivideAsWideAsPlus()
+{
+    QFont sheetFont(QStringLiteral("AR PL UMing CN"));
+    sheetFont.setPointSize(16);
+    for (const QString& line : {QStringLiteral("──×──＝"), QStringLiteral("──÷──＝"), QStringLiteral("──＋──＝")}) {
+        QTextLayout layout(line, sheetFont);
+        layout.setFormats(EvenSignFormats(line, sheetFont));
+        layout.beginLayout();
+        const QTextLine textLine = layout.createLine();
+        layout.endLayout();
+        QTextLayout plus(QStringLiteral("──＋──＝"), sheetFont);
+        plus.beginLayout();
+        const QTextLine plusLine = plus.createLine();
+        plus.endLayout();
+        QVERIFY2(qAbs(textLine.naturalTextWidth() - plusLine.naturalTextWidth()) < 0.5, qPrintable(line));
     }
 }
 

@@ -24,6 +24,8 @@ private slots:
     void counterAndType();
     void sheetParagraphs_data();
     void sheetParagraphs();
+    void questionFoundByContent_data();
+    void questionFoundByContent();
 };
 
 void QuestionEntryTest::checkSave_data()
@@ -333,6 +335,36 @@ void QuestionEntryTest::sheetParagraphs()
     QCOMPARE(SheetParagraphs(rows), paragraphs);
     QCOMPARE(SheetTitle(QStringLiteral("一年级"), QStringLiteral("上册")),
              QStringLiteral("《一年级》——上册试卷"));
+}
+
+// The paper as another copy left it; the question being changed was row `oldIndex`.
+void QuestionEntryTest::questionFoundByContent_data()
+{
+    QTest::addColumn<QStringList>("questions");  // "question|answer|type" per row
+    QTest::addColumn<int>("oldIndex");
+    QTest::addColumn<int>("found");
+    const QString wanted = QStringLiteral("7×8＝|56|0");
+    QTest::addRow("still in place") << QStringList{"1＋1＝|2|0", wanted} << 1 << 1;
+    QTest::addRow("moved up: a question before it was deleted") << QStringList{wanted, "2＋2＝|4|0"} << 1 << 0;
+    QTest::addRow("twice: the nearest one") << QStringList{wanted, "1＋1＝|2|0", "3＋3＝|6|0", wanted} << 2 << 3;
+    QTest::addRow("answer changed elsewhere") << QStringList{"1＋1＝|2|0", "7×8＝|54|0"} << 1 << -1;
+    QTest::addRow("type changed elsewhere") << QStringList{"7×8＝|56|2"} << 0 << -1;
+    QTest::addRow("deleted elsewhere") << QStringList{} << 0 << -1;
+}
+
+void QuestionEntryTest::questionFoundByContent()
+{
+    QFETCH(QStringList, questions);
+    QFETCH(int, oldIndex);
+    QFETCH(int, found);
+    auto item = [](const QString& row, int number) {
+        const QStringList f = row.split(QLatin1Char('|'));
+        return QuestionItem{number, f.value(0), f.value(1), f.value(2)};
+    };
+    QList<QuestionItem> rows;
+    for (const QString& q : questions)
+        rows << item(q, int(rows.size()) + 1);
+    QCOMPARE(FindQuestionByContent(rows, item(QStringLiteral("7×8＝|56|0"), oldIndex + 1), oldIndex), found);
 }
 
 QTEST_GUILESS_MAIN(QuestionEntryTest)

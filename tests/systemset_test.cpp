@@ -350,7 +350,9 @@ void SystemSetTest::renameNeverReplacesAnotherFolder()
     w->btnsaveClick();
     QCOMPARE(walk.boxes.captions().last(), QStringLiteral("修改年级类型说明！"));
     QCOMPARE(walk.boxes.texts().last(),
-             QStringLiteral("无法修改存放该年级类型的目录！\r\r请检查该目录是否正在使用或是否存在！") + kSupport);
+             QStringLiteral("无法修改存放该年级类型的目录！\r\r请检查该目录是否正在使用或是否存在！\r\r"
+                            "原因：已经有同名的文件或文件夹（File exists）")
+                 + kSupport);
     QCOMPARE(ListTree(walk.folder.path()), before);
     QCOMPARE(walk.key(1), QStringLiteral("甲"));
     QCOMPARE(walk.listed(), QStringList{QStringLiteral("甲")});

@@ -516,7 +516,7 @@ void TestRoomTest::longQuestionsAreShownCut()
     QVERIFY(WritePaper(QStringLiteral("长题"), {{longText, answer, type}}));
     r.start(QStringLiteral("长题"), kUntimed);
     Tfrmtest* t = r.room();
-    const QString shown = t->lbl_show->text();
+    const QString shown = ShownText(t->lbl_show);
     QCOMPARE(shown.size(), kShownLabelChars + 1);
     QVERIFY(longText.startsWith(shown.chopped(1)));
     QCOMPARE(r.cell(0, 1), longText);
@@ -531,8 +531,8 @@ void TestRoomTest::longQuestionsAreShownCut()
     }
     QCOMPARE(r.cell(0, 4), kRight);
     t->btnshowClick();
-    QCOMPARE(t->lbltimu->text(), shown);
-    QCOMPARE(t->lbldaan->text(), answer);
+    QCOMPARE(ShownText(t->lbltimu), shown);
+    QCOMPARE(ShownText(t->lbldaan), answer);
 }
 
 void TestRoomTest::paperWithoutQuestions()

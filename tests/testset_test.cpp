@@ -214,7 +214,9 @@ void TestSetTest::addWithoutTemplate()
     w->btnaddClick();
     QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("说明！")});
     QCOMPARE(walk.boxes.texts(),
-             QStringList{QStringLiteral("无法创建存放该试卷的目录！\r\r请检查软件是否安装完整！") + kSupport});
+             QStringList{QStringLiteral("无法创建存放该试卷的目录！\r\r请检查软件是否安装完整！\r\r"
+                                        "原因：找不到文件或文件夹（No such file or directory）")
+                         + kSupport});
     QCOMPARE(ListTree(walk.folder.path()), before);
     QVERIFY(walk.listed().isEmpty());
     QCOMPARE(w->txt_test_add->text(), QStringLiteral("第1套"));
@@ -308,7 +310,9 @@ void TestSetTest::renameNeverReplacesAFile()
     w->txt_test_cur->setText(QStringLiteral("期末"));
     w->btnsaveClick();
     QCOMPARE(walk.boxes.captions().last(), QStringLiteral("修改试卷说明！"));
-    QCOMPARE(walk.boxes.texts().last(), QStringLiteral("无法修改试卷！\r\r请检查原试卷是否存在！") + kSupport);
+    QCOMPARE(walk.boxes.texts().last(), QStringLiteral("无法修改试卷！\r\r请检查原试卷是否存在！\r\r"
+                                                       "原因：已经有同名的文件或文件夹（File exists）")
+                                            + kSupport);
     QCOMPARE(ListTree(walk.folder.path()), before);
     QCOMPARE(walk.listed(), QStringList{QStringLiteral("第1套")});
     QVERIFY(!w->PapersChanged);
@@ -332,7 +336,9 @@ void TestSetTest::renameOfAVanishedPaperMakesAFreshOne()
     w->txt_test_cur->setText(QStringLiteral("第8套"));
     w->btnsaveClick();
     QCOMPARE(walk.boxes.captions().last(), QStringLiteral("说明！"));
-    QCOMPARE(walk.boxes.texts().last(), QStringLiteral("无法修改试卷！\r\r请检查软件是否安装完整！") + kSupport);
+    QCOMPARE(walk.boxes.texts().last(), QStringLiteral("无法修改试卷！\r\r请检查软件是否安装完整！\r\r"
+                                                       "原因：找不到文件或文件夹（No such file or directory）")
+                                            + kSupport);
     QCOMPARE(walk.listed(), QStringList{QStringLiteral("第9套")});
 }
 

@@ -25,6 +25,8 @@ PACKAGES=(
   # Key sound: the MP3 decoder's header (the library is opened at run time); a private
   # sound server with a null sink and its recorder for the test that listens to the keys.
   libmpg123-dev pulseaudio pulseaudio-utils
+  # Qt's own Chinese translations of the standard dialogs and buttons.
+  qt6-translations-l10n
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #include "app/application.h"
 
+#include "platform/keyboard.h"
 #include "platform/messagebox.h"
+#include "store/datafolderlock.h"
 
 #include <exception>
 
@@ -13,6 +15,8 @@ ZentaroApplication::ZentaroApplication(int& argc, char** argv)
 bool ZentaroApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
+        if (PressFocusedButtonOnEnter(receiver, event))
+            return true;
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         ReportUnhandledError(QString::fromUtf8(e.what()));
@@ -25,4 +29,12 @@ bool ZentaroApplication::notify(QObject* receiver, QEvent* event)
 void ReportUnhandledError(const QString& what)
 {
     ShowError(nullptr, QStringLiteral("Zentaro"), what);
+}
+
+bool TakeDataFolder(DataFolderLock& lock)
+{
+    if (lock.take() != DataFolderLock::Outcome::HeldByAnother)
+        return true;
+    ShowInfo(nullptr, DataFolderLock::HeldCaption(), DataFolderLock::HeldText());
+    return false;
 }

@@ -12,3 +12,8 @@ public:
 
 // Shows the general error report for `what`.
 void ReportUnhandledError(const QString& what);
+
+class DataFolderLock;
+// Takes the data folder for this copy of the program. When another copy runs on it, says
+// so and gives false: the program then ends without showing any window.
+bool TakeDataFolder(DataFolderLock& lock);

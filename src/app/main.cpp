@@ -5,6 +5,8 @@
 #include "app/windowset.h"
 #include "platform/fonts.h"
 #include "platform/keysound.h"
+#include "platform/translations.h"
+#include "store/datafolderlock.h"
 #include "store/datapaths.h"
 #include "windows/usplash.h"
 
@@ -27,6 +29,11 @@ int main(int argc, char* argv[])
     if (!OpenDataFolder(commandLine.options()))
         return 1;
     InstallFontSubstitutions();
+    InstallChineseTranslations();
+    // Held until the program ends.
+    DataFolderLock lock(dataPath(QStringLiteral("Data")));
+    if (!TakeDataFolder(lock))
+        return 1;
     // Hidden windows must not keep the program alive: it ends when the start screen closes.
     app.setQuitOnLastWindowClosed(false);
 

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <cstdlib>
+
 namespace {
 
 const QString kCaptionInputError = QStringLiteral("输入出错！");
@@ -159,4 +161,40 @@ std::optional<int> QuestionTypeIndex(const QString& stored)
     if (!ok)
         return std::nullopt;
     return value;
+}
+
+int FindQuestionByContent(const QList<QuestionItem>& rows, const QuestionItem& wanted, int oldIndex)
+{
+    int best = -1;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QuestionItem& row = rows.at(i);
+        if (row.question != wanted.question || row.answer != wanted.answer || row.type != wanted.type)
+            continue;
+        if (best < 0 || std::abs(i - oldIndex) < std::abs(best - oldIndex))
+            best = i;
+    }
+    return best;
+}
+
+EntryRefusal PaperChangedNotice(const QString& paper, bool deleting, bool questionLost)
+{
+    QString text = QStringLiteral("试卷【") + paper
+        + QStringLiteral("】在您打开之后，又在别处（例如另一个打开的本软件窗口）被修改过。\r\r");
+    if (deleting) {
+        text += QStringLiteral("为了不删错题目，这次没有删除，试卷已经重新载入。\r\r请重新选择要删除的题目。");
+    } else {
+        text += QStringLiteral("为了不覆盖别处的修改，这次没有保存，试卷已经重新载入。\r\r"
+                               "您输入的题目仍在输入框中，请检查后再点击保存。");
+        if (questionLost)
+            text += QStringLiteral("\r\r要修改的那道题目在试卷中已经找不到了，请重新选择题目，或点击<添加>把它作为新题目保存。");
+    }
+    return {QStringLiteral("试卷已被修改！"), text};
+}
+
+EntryRefusal PaperGoneNotice(const QString& paper)
+{
+    return {QStringLiteral("试卷已不存在！"),
+            QStringLiteral("试卷【") + paper
+                + QStringLiteral("】已经被删除或改名（可能是在别处操作的），题目没有保存。\r\r"
+                                 "您输入的题目仍在输入框中，可以选择其他试卷后再保存。")};
 }

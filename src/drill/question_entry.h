@@ -84,3 +84,19 @@ QString QuestionCounterText(int rows, int current);
 
 // The type as a number, nullopt when the stored text is not a whole number.
 std::optional<int> QuestionTypeIndex(const QString& stored);
+
+// Saving over a paper that someone else changed since the editor loaded it (another copy
+// of the program, another program) would undo their change. The editor then saves
+// nothing: it reloads the paper and keeps what was typed in the boxes.
+
+// The row holding the same question, answer and type as `wanted`, the one nearest to
+// `oldIndex` when several do; -1 when none does. Rows may have moved in the reloaded
+// paper, so the question being changed is found by what it holds, not by its number.
+int FindQuestionByContent(const QList<QuestionItem>& rows, const QuestionItem& wanted, int oldIndex);
+
+// What the editor tells when the paper changed on disk. `deleting` for a deletion;
+// `questionLost` when the question being changed or deleted is no longer in the paper.
+EntryRefusal PaperChangedNotice(const QString& paper, bool deleting, bool questionLost);
+// What the editor tells when the paper was deleted or renamed meanwhile; it is not made
+// again by the save.
+EntryRefusal PaperGoneNotice(const QString& paper);

@@ -2,6 +2,8 @@
 
 #include "store/fraction.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kFractionType = QStringLiteral("1");
@@ -20,24 +22,26 @@ QString SheetTitle(const QString& grade, const QString& paper)
 
 QStringList SheetParagraphs(const QList<QuestionItem>& rows)
 {
-    QStringList paragraphs;
-    int n = 0;
-    for (const QuestionItem& row : rows) {
-        ++n;
-        const QStringList lines = SplitLines(row.question);
-        if (row.type == kFractionType) {
-            paragraphs << NumberPrefix(n);
-            paragraphs << lines;
-        } else {
-            paragraphs << NumberPrefix(n) + lines.value(0);
-            paragraphs << lines.mid(1);
-        }
-    }
-    return paragraphs;
+    return BuildQuestionSheet(QString(), QString(), rows).paragraphs;
 }
 
 QuestionSheet BuildQuestionSheet(const QString& grade, const QString& paper,
                                  const QList<QuestionItem>& rows)
 {
-    return QuestionSheet{SheetTitle(grade, paper), SheetParagraphs(rows)};
+    QuestionSheet sheet{SheetTitle(grade, paper), {}, {}};
+    int n = 0;
+    for (const QuestionItem& row : rows) {
+        ++n;
+        const QStringList lines = SplitLines(row.question);
+        if (row.type == kFractionType) {
+            sheet.paragraphs << NumberPrefix(n);
+            sheet.paragraphs << lines;
+            sheet.questionSizes << 1 + int(lines.size());
+        } else {
+            sheet.paragraphs << NumberPrefix(n) + lines.value(0);
+            sheet.paragraphs << lines.mid(1);
+            sheet.questionSizes << std::max(1, int(lines.size()));
+        }
+    }
+    return sheet;
 }

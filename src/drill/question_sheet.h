@@ -10,6 +10,9 @@
 struct QuestionSheet {
     QString title;
     QStringList paragraphs;
+    // How many paragraphs each question has, in order: a question's paragraphs are kept
+    // on one page (a fraction is never cut between its lines). Empty: each paragraph alone.
+    QList<int> questionSizes;
 };
 
 // "《" + grade + "》——" + paper + "试卷".

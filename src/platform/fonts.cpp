@@ -1,6 +1,8 @@
 #include "platform/fonts.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QStringList>
 
 namespace {
@@ -42,4 +44,75 @@ void InstallFontSubstitutions()
             list << sans;
         QFont::insertSubstitutions(QString::fromUtf8(m.windowsName), list);
     }
+}
+
+namespace {
+const QChar kTimes(0x00D7);
+const QChar kDivide(0x00F7);
+const QChar kFullWidthPlus(0xFF0B);
+} // namespace
+
+QString EvenSignFamily()
+{
+    static const QString family = [] {
+        for (const char* name : {"Noto Serif CJK SC", "Noto Sans CJK SC", "Noto Sans Mono CJK SC"}) {
+            const QString candidate = QString::fromLatin1(name);
+            if (!QFontDatabase::hasFamily(candidate))
+                continue;
+            QFont font(candidate);
+            font.setPixelSize(40);
+            const QFontMetricsF metrics(font);
+            if (metrics.horizontalAdvance(kTimes) == metrics.horizontalAdvance(kFullWidthPlus)
+                && metrics.horizontalAdvance(kDivide) == metrics.horizontalAdvance(kFullWidthPlus))
+                return candidate;
+        }
+        return QString();
+    }();
+    return family;
+}
+
+bool HasUnevenSigns(const QString& text)
+{
+    return text.contains(kTimes) || text.contains(kDivide);
+}
+
+QString EvenSignsHtml(const QString& text, int lineSpacing)
+{
+    const QString family = EvenSignFamily();
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString html = lineSpacing > 0
+        ? QStringLiteral("<div style=\"white-space:pre; line-height:%1px; -qt-line-height-type:fixed\">")
+              .arg(lineSpacing)
+        : QStringLiteral("<div style=\"white-space:pre\">");
+    for (const QChar c : lines) {
+        if (c == QLatin1Char('\n'))
+            html += QStringLiteral("<br/>");
+        else if ((c == kTimes || c == kDivide) && !family.isEmpty())
+            html += QStringLiteral("<span style=\"font-family:'%1'\">%2</span>").arg(family, c);
+        else
+            html += QString(c).toHtmlEscaped();
+    }
+    return html + QStringLiteral("</div>");
+}
+
+QList<QTextLayout::FormatRange> EvenSignFormats(const QString& text, const QFont& base)
+{
+    QList<QTextLayout::FormatRange> ranges;
+    const QString family = EvenSignFamily();
+    if (family.isEmpty())
+        return ranges;
+    QFont even = base;
+    even.setFamilies({family});
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) != kTimes && text.at(i) != kDivide)
+            continue;
+        QTextLayout::FormatRange range;
+        range.start = i;
+        range.length = 1;
+        range.format.setFont(even);
+        ranges << range;
+    }
+    return ranges;
 }

@@ -1,5 +1,6 @@
 #include "platform/print.h"
 
+#include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 
@@ -51,6 +52,20 @@ QFont SheetFont(int pointSize, bool bold = false)
     return font;
 }
 
+// The paragraphs of each question; a sheet without them has one paragraph a question.
+QList<int> QuestionSizes(const QuestionSheet& sheet)
+{
+    QList<int> sizes = sheet.questionSizes;
+    int counted = 0;
+    for (int size : sizes)
+        counted += size;
+    while (counted < sheet.paragraphs.size()) {
+        sizes << 1;
+        ++counted;
+    }
+    return sizes;
+}
+
 // One line of question text and where it stands.
 struct PlacedLine {
     QTextLayout* layout;
@@ -90,28 +105,56 @@ public:
         const double bodyBottom = area.height() - mm(kFooterBandMm);
         int page = 1;
         double y = std::max(mm(kTitleBandMm), titleHeight) + bodyTop;
-        bool pageEmpty = true;
+        double pageStart = y;
         const QFont body = SheetFont(kBodyPointSize);
-        for (const QString& text : sheet.paragraphs) {
-            auto layout = std::make_unique<QTextLayout>(text, body, device);
-            layout->setTextOption(wrap);
-            layout->beginLayout();
-            int index = 0;
-            for (QTextLine line = layout->createLine(); line.isValid();
-                 line = layout->createLine(), ++index) {
-                line.setLineWidth(bodyWidth);
-                const double h = line.height();
-                if (y + h > bodyBottom && !pageEmpty) {
-                    ++page;
-                    y = bodyTop;
+        // Every line of the body is as high as a line of the sheet's face, and stands on the
+        // same baseline, also where × and ÷ come from a face with taller lines.
+        QTextLayout probe(QStringLiteral("0"), body, device);
+        probe.beginLayout();
+        QTextLine probeLine = probe.createLine();
+        probeLine.setLineWidth(bodyWidth);
+        const double lineAscent = probeLine.ascent();
+        const double lineHeight = probeLine.height();
+        probe.endLayout();
+        qsizetype next = 0;
+        for (const int size : QuestionSizes(sheet)) {
+            // A question's lines are laid out first, then placed together: when they do not
+            // fit below what the page holds already, the question starts the next page.
+            std::vector<PlacedLine> question;
+            double height = 0;
+            for (const QString& text : sheet.paragraphs.mid(next, size)) {
+                auto layout = std::make_unique<QTextLayout>(text, body, device);
+                layout->setTextOption(wrap);
+                layout->setFormats(EvenSignFormats(text, body));
+                layout->beginLayout();
+                int index = 0;
+                for (QTextLine line = layout->createLine(); line.isValid();
+                     line = layout->createLine(), ++index) {
+                    line.setLineWidth(bodyWidth);
+                    line.setPosition(QPointF(0, lineAscent - line.ascent()));
+                    question.push_back(PlacedLine{layout.get(), index, 0, height});
+                    height += lineHeight;
                 }
-                line.setPosition(QPointF(0, 0));
-                lines_.push_back(PlacedLine{layout.get(), index, page, y});
-                y += h;
-                pageEmpty = false;
+                layout->endLayout();
+                bodies_.push_back(std::move(layout));
             }
-            layout->endLayout();
-            bodies_.push_back(std::move(layout));
+            next += size;
+            if (y + height > bodyBottom && y > pageStart) {
+                ++page;
+                y = pageStart = bodyTop;
+            }
+            // Only a question taller than a whole page runs on over the next.
+            for (PlacedLine& placed : question) {
+                const double h = lineHeight;
+                if (y + h > bodyBottom && y > pageStart) {
+                    ++page;
+                    y = pageStart = bodyTop;
+                }
+                placed.page = page;
+                placed.y = y;
+                y += h;
+                lines_.push_back(placed);
+            }
         }
         pages_ = page;
     }

@@ -1,6 +1,7 @@
 #include "store/atomicwrite.h"
 
 #include "store/datapaths.h"
+#include "store/errorreason.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +21,7 @@ QByteArray native(const QString& path)
 
 QString systemReason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return FailureReason(error);
 }
 
 // Where the file at `path` is really read or written, or the empty text (with `why`)
@@ -100,10 +101,13 @@ QString WriteFileAtomically(const QString& path, const QByteArray& bytes)
     // file's extension, so a leftover from a crash is never taken for a paper.
     QTemporaryFile temp(folder + QStringLiteral("/.zentaro-XXXXXX.tmp"));
     if (!temp.open())
-        return temp.errorString();
-    // write() only fills Qt's buffer; the disk's answer comes with flush().
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        return temp.errorString();
+        return FailureReason(temp.errorString(), errno);
+    // write() only fills Qt's buffer; the disk's answer comes with flush(). A write cut
+    // short by a full disk leaves Qt's text at "Unknown error": errno tells why.
+    if (temp.write(bytes) != bytes.size() || !temp.flush()) {
+        const int code = errno;
+        return FailureReason(temp.errorString(), code);
+    }
     if (replacing)
         keepPermissions(temp.handle(), old);
     else

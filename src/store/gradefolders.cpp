@@ -1,6 +1,7 @@
 #include "store/gradefolders.h"
 
 #include "store/atomicwrite.h"
+#include "store/errorreason.h"
 #include "store/names.h"
 #include "store/paper.h"
 
@@ -9,9 +10,32 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
+
 // Every path here comes from GradeFolder or PaperPath, which give the empty text for a
 // name that would lead outside its folder; an empty path is refused, never taken for
 // the working folder.
+
+namespace {
+// A failure, with its reason noted where the caller asked for one.
+bool Failed(QString* why, const QString& systemText, int code)
+{
+    if (why)
+        *why = FailureReason(systemText, code);
+    return false;
+}
+
+bool Failed(QString* why, int code)
+{
+    return Failed(why, QString(), code);
+}
+
+// The file operations below the store leave errno at the system's refusal.
+bool NoPath(QString* why)
+{
+    return Failed(why, ENOENT);
+}
+} // namespace
 
 bool EntryExists(const QString& path)
 {
@@ -19,57 +43,82 @@ bool EntryExists(const QString& path)
     return !path.isEmpty() && (info.exists() || info.isSymLink() || info.isJunction());
 }
 
-bool CreateGradeFolder(const QString& path)
-{
-    return !path.isEmpty() && QDir().mkdir(path);
-}
-
-bool RenameFolder(const QString& oldPath, const QString& newPath)
-{
-    if (oldPath.isEmpty() || newPath.isEmpty())
-        return false;
-    const NoReplace result = RenameNoReplace(oldPath, newPath);
-    if (result != NoReplace::Unsupported)
-        return result == NoReplace::Done;
-    if (EntryExists(newPath))
-        return false;
-    return QDir().rename(oldPath, newPath);
-}
-
-bool DeleteFolderTree(const QString& path)
+bool CreateGradeFolder(const QString& path, QString* why)
 {
     if (path.isEmpty())
-        return false;
+        return NoPath(why);
+    errno = 0;
+    return QDir().mkdir(path) || Failed(why, errno);
+}
+
+bool RenameFolder(const QString& oldPath, const QString& newPath, QString* why)
+{
+    if (oldPath.isEmpty() || newPath.isEmpty())
+        return NoPath(why);
+    switch (RenameNoReplace(oldPath, newPath)) {
+    case NoReplace::Done:
+        return true;
+    case NoReplace::Exists:
+        return Failed(why, EEXIST);
+    case NoReplace::Failed:
+        return Failed(why, errno);
+    case NoReplace::Unsupported:
+        break;
+    }
+    if (EntryExists(newPath))
+        return Failed(why, EEXIST);
+    errno = 0;
+    return QDir().rename(oldPath, newPath) || Failed(why, errno);
+}
+
+bool DeleteFolderTree(const QString& path, QString* why)
+{
+    if (path.isEmpty())
+        return NoPath(why);
     const QFileInfo info(path);
-    if (info.isSymLink())
-        return QFile::remove(path) || !EntryExists(path);
+    if (info.isSymLink()) {
+        QFile link(path);
+        return link.remove() || !EntryExists(path) || Failed(why, link.errorString(), errno);
+    }
     if (!info.isDir())
         return !EntryExists(path);
     // removeRecursively removes links inside as links and never descends through them.
-    return QDir(path).removeRecursively();
+    // It says nothing of why; errno holds the last refusal.
+    errno = 0;
+    return QDir(path).removeRecursively() || Failed(why, errno);
 }
 
-CopyResult CopyFileNoReplace(const QString& from, const QString& to)
+CopyResult CopyFileNoReplace(const QString& from, const QString& to, QString* why)
 {
-    if (to.isEmpty())
+    auto failed = [why](const QString& text, int code) {
+        Failed(why, text, code);
         return CopyResult::Failed;
+    };
+    if (to.isEmpty())
+        return failed(QString(), ENOENT);
     if (EntryExists(to))
         return CopyResult::AlreadyExists;
     QFile source(from);
-    if (!OpenForReading(source, kMaxPaperBytes).isEmpty())
+    const QString refused = OpenForReading(source, kMaxPaperBytes);
+    if (!refused.isEmpty()) {
+        if (why)
+            *why = refused;  // already worded for the user
         return CopyResult::Failed;
+    }
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
-        return CopyResult::Failed;
+        return failed(source.errorString(), errno);
 
     // Write a temporary file beside the target, then link it in: a link refuses an
     // existing name, so a file that appeared meanwhile is never overwritten, and the
     // target never shows half-written.
     QTemporaryFile temp(QFileInfo(to).absolutePath() + QStringLiteral("/.zentaro-copy-XXXXXX"));
     if (!temp.open())
-        return CopyResult::Failed;
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
-        return CopyResult::Failed;
+        return failed(temp.errorString(), errno);
+    if (temp.write(bytes) != bytes.size() || !temp.flush()) {
+        const int code = errno;
+        return failed(temp.errorString(), code);
+    }
     temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                         | QFileDevice::ReadOther);
     switch (LinkNoReplace(temp.fileName(), to)) {
@@ -83,43 +132,58 @@ CopyResult CopyFileNoReplace(const QString& from, const QString& to)
     }
     // No hard links on this file system: create the target exclusively instead.
     QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return EntryExists(to) ? CopyResult::AlreadyExists : CopyResult::Failed;
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        const int code = errno;
+        return EntryExists(to) ? CopyResult::AlreadyExists : failed(target.errorString(), code);
+    }
     if (target.write(bytes) != bytes.size() || !target.flush()) {
+        const int code = errno;
+        const QString text = target.errorString();
         target.close();
         target.remove();
-        return CopyResult::Failed;
+        return failed(text, code);
     }
     return CopyResult::Copied;
 }
 
-bool MoveFileNoReplace(const QString& from, const QString& to)
+bool MoveFileNoReplace(const QString& from, const QString& to, QString* why)
 {
     if (from.isEmpty() || to.isEmpty())
-        return false;
-    const NoReplace renamed = RenameNoReplace(from, to);
-    if (renamed != NoReplace::Unsupported)
-        return renamed == NoReplace::Done;
-    switch (LinkNoReplace(from, to)) {
+        return NoPath(why);
+    switch (RenameNoReplace(from, to)) {
     case NoReplace::Done:
-        return QFile::remove(from);
+        return true;
     case NoReplace::Exists:
-        return false;
+        return Failed(why, EEXIST);
+    case NoReplace::Failed:
+        return Failed(why, errno);
+    case NoReplace::Unsupported:
+        break;
+    }
+    switch (LinkNoReplace(from, to)) {
+    case NoReplace::Done: {
+        QFile old(from);
+        return old.remove() || Failed(why, old.errorString(), errno);
+    }
+    case NoReplace::Exists:
+        return Failed(why, EEXIST);
     case NoReplace::Failed:
     case NoReplace::Unsupported:
         break;
     }
     if (EntryExists(to))
-        return false;
-    return QFile::rename(from, to);
+        return Failed(why, EEXIST);
+    QFile file(from);
+    return file.rename(to) || Failed(why, file.errorString(), errno);
 }
 
-bool DeletePaperFile(const QString& path)
+bool DeletePaperFile(const QString& path, QString* why)
 {
     if (path.isEmpty())
-        return false;
+        return NoPath(why);
     // QFile::remove takes a link away as a link, never its target.
-    return QFile::remove(path) || !EntryExists(path);
+    QFile file(path);
+    return file.remove() || !EntryExists(path) || Failed(why, file.errorString(), errno);
 }
 
 QString RenameTarget(const QString& oldPath, const QString& resolved, const QString& newName)

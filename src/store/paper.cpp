@@ -181,6 +181,7 @@ struct PaperDocument::Impl {
     QString path;
     QString error;
     bool loaded = false;
+    FileStamp stamp;  // the file as last loaded or saved
     pugi::xml_encoding encoding = pugi::encoding_utf8;
     bool bom = false;
 
@@ -218,6 +219,8 @@ bool PaperDocument::load(const QString& path)
     d->error.clear();
     if (path.isEmpty())
         return d->fail(QStringLiteral("试卷的名称不能用作文件名"));
+    d->stamp = FileStamp();
+    const QDateTime modified = FileStamp::ModificationTime(path);  // before reading
     const QFileInfo info(path);
     if (!info.exists())
         return d->fail(QStringLiteral("试卷文件“%1”不存在").arg(path));
@@ -244,6 +247,7 @@ bool PaperDocument::load(const QString& path)
     d->encoding = result.encoding;
     d->bom = startsWithBom(bytes);
     d->loaded = true;
+    d->stamp = FileStamp(modified, bytes);
     return true;
 }
 
@@ -260,6 +264,11 @@ QString PaperDocument::path() const
 QString PaperDocument::errorString() const
 {
     return d->error;
+}
+
+FileStamp::OnDisk PaperDocument::checkOnDisk() const
+{
+    return d->stamp.check(d->path);
 }
 
 int PaperDocument::count() const
@@ -376,6 +385,7 @@ bool PaperDocument::save()
         d->error = QStringLiteral("无法保存试卷文件“%1”：%2").arg(d->path, why);
         return false;
     }
+    d->stamp = FileStamp::Written(bytes);
     return true;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "store/filestamp.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,6 +42,9 @@ public:
     bool isLoaded() const;
     QString path() const;
     QString errorString() const;
+    // Whether the file still holds what was last loaded from it or saved to it, or was
+    // changed or removed since by someone else.
+    FileStamp::OnDisk checkOnDisk() const;
 
     int count() const;
     PaperListing listQuestions() const;

@@ -5,12 +5,18 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QScreen>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QtMath>
 
 namespace {
 
 // Icons are drawn at twice their size so they stay sharp on scaled screens.
 constexpr int kIconScale = 2;
+// Room left at both ends of the start title, for its shadow.
+constexpr int kTitleMargin = 12;
+constexpr int kSmallestTitlePixels = 12;
 
 QPen linePen(qreal width, const QColor& colour = Qt::white)
 {
@@ -228,11 +234,22 @@ void TitleText::setText(const QString& text)
     update();
 }
 
+QFont TitleText::fittedFont() const
+{
+    // A long title is set smaller until it fits the width, shadow included.
+    QFont fitted = font();
+    const int room = width() - 2 * kTitleMargin;
+    while (fitted.pixelSize() > kSmallestTitlePixels
+           && QFontMetrics(fitted).horizontalAdvance(text_) > room)
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    return fitted;
+}
+
 void TitleText::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(font());
+    p.setFont(fittedFont());
     const QRect r = rect();
     const int flags = Qt::AlignCenter | Qt::TextSingleLine;
     // A blurred-looking shadow from a few offset passes, then the text itself.
@@ -256,13 +273,26 @@ void DropList::showPopup()
     const QFontMetrics fm(font());
     for (int i = 0; i < count(); ++i)
         widest = qMax(widest, fm.horizontalAdvance(itemText(i)) + 40);
+    // Never wider than the screen: longer names end in "…" there (the hint shows them whole).
+    if (const QScreen* s = screen())
+        widest = qMin(widest, s->availableGeometry().width());
+    view()->setTextElideMode(Qt::ElideRight);
     view()->setMinimumWidth(widest);
+    view()->setMaximumWidth(widest);
     QComboBox::showPopup();
 }
 
-void DropList::paintEvent(QPaintEvent* event)
+void DropList::paintEvent(QPaintEvent*)
 {
-    QComboBox::paintEvent(event);
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    // A name longer than the box ends in "…" instead of being cut off.
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     constexpr qreal kArrowBox = 26;

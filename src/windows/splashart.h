@@ -22,6 +22,8 @@ public:
     explicit TitleText(QWidget* parent = nullptr);
     void setText(const QString& text);
     QString text() const { return text_; }
+    // The font the title is drawn in: its own, made smaller for a title too long to fit.
+    QFont fittedFont() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,7 +33,8 @@ private:
 };
 
 // A drop-down list for dark backgrounds: draws its own arrow (the style sheet that
-// colours it drops the native one) and opens wide enough for long paper names.
+// colours it drops the native one), opens wide enough for long paper names but never
+// wider than the screen, and ends a name too long to show with "…".
 class DropList : public QComboBox {
     Q_OBJECT
 public:

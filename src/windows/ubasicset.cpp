@@ -6,6 +6,8 @@
 #include "drill/showntext.h"
 #include "platform/messagebox.h"
 #include "platform/print.h"
+#include "windows/controlnames.h"
+#include "windows/listfit.h"
 #include "windows/ubasicset_model.h"
 
 #include <QApplication>
@@ -64,6 +66,25 @@ void TfrmBasicSet::buildControls()
     buildEntryArea();
     FormResize();
     loadIcons();
+    NameControls({{Label3, "Label3"}, {cmbgrade, "cmbgrade"}, {Label1, "Label1"},
+                  {cmbshijuan, "cmbshijuan"}, {btnprint, "btnprint"}, {lbltal, "lbltal"},
+                  {LVmodify, "LVmodify"}, {btnmodify, "btnmodify"}, {btnadd, "btnadd"},
+                  {btnok, "btnok"}, {btndelete, "btndelete"}, {Label5, "Label5"},
+                  {cmbtype, "cmbtype"}, {chkdenghao, "chkdenghao"}, {chkauto, "chkauto"},
+                  {lblauto, "lblauto"}, {Label2, "Label2"}, {btnset, "btnset"},
+                  {txttimu, "txttimu"}, {Label4, "Label4"}, {CnSpeedButton1, "CnSpeedButton1"},
+                  {txtdaan, "txtdaan"}, {txtfac1, "txtfac1"}, {txtfac2, "txtfac2"},
+                  {txtfac3, "txtfac3"}, {Label8, "Label8"}, {Label6, "Label6"},
+                  {Label7, "Label7"}, {GridChar, "GridChar"}, {SpeedButton2, "SpeedButton2"}});
+}
+
+// Built before the window appears, the controls appear with it. Made in the show event,
+// once the window is already on the screen, they would stay hidden.
+void TfrmBasicSet::setVisible(bool visible)
+{
+    if (visible)
+        buildControls();
+    QDialog::setVisible(visible);
 }
 
 TfrmBasicSet::~TfrmBasicSet() = default;
@@ -144,6 +165,7 @@ void TfrmBasicSet::buildList()
         header->resizeSection(c, widths[c]);
     header->setSectionResizeMode(QuestionListModel::TypeColumn, QHeaderView::Fixed);
     header->setSectionResizeMode(QuestionListModel::SpareColumn, QHeaderView::Fixed);
+    FitColumnsToList(LVmodify, QuestionListModel::QuestionColumn);
     QPalette palette = LVmodify->palette();
     palette.setColor(QPalette::Base, QColor(0x63, 0xB1, 0xB1));
     // The selected question stays marked while the focus is in the entry area.

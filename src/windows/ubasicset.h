@@ -1,4 +1,5 @@
 #pragma once
+#include "drill/keypairing.h"
 #include "drill/question_entry.h"
 #include "store/paper.h"
 
@@ -102,6 +103,8 @@ public:
     static QString BoxText(const QPlainTextEdit* box);
     static void SetBoxText(QPlainTextEdit* box, const QString& text);
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -123,6 +126,15 @@ private:
     bool runAnswerCheck();
     enum class Change { Add, Edit, Delete };
     bool ChangePaper(Change change);
+    // What the entry area holds, so a question that was not saved stays in the boxes.
+    struct EntrySnapshot {
+        QString question, answer, whole, numerator, denominator;
+        int type = 0;
+        bool adding = false;
+    };
+    EntrySnapshot takeEntry() const;
+    void restoreEntry(const EntrySnapshot& typed);
+    bool paperUnchangedOnDisk(Change change, int row);
     QPlainTextEdit* targetBox() const;
     // Loads a stored text into an entry box; a text too long to edit is shown cut and the
     // box is locked, so that the cut text can never be saved in place of the whole one.
@@ -134,4 +146,5 @@ private:
     QButtonGroup* modeGroup_ = nullptr;
     QuestionListModel* model_ = nullptr;
     bool loadingRow_ = false;
+    KeyPairing txttimuKeys_;
 };

@@ -269,10 +269,14 @@ void TfrmBasicSet::loadIcons()
 
 bool TfrmBasicSet::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txttimu && event->type() == QEvent::KeyRelease) {
+    if (watched == txttimu && event->type() == QEvent::KeyPress) {
+        txttimuKeys_.pressed(static_cast<QKeyEvent*>(event)->key());
+    } else if (watched == txttimu && event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat())
+        if (!key->isAutoRepeat() && txttimuKeys_.released(key->key()))
             txttimuKeyUp(key->key());
+    } else if (watched == txttimu && event->type() == QEvent::FocusOut) {
+        txttimuKeys_.clear();
     } else if (txtdaan && watched == txtdaan->viewport() && event->type() == QEvent::MouseButtonRelease) {
         txtdaanClick();
     }

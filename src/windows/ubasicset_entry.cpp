@@ -144,16 +144,60 @@ void TfrmBasicSet::btnokClick()
     }
 }
 
-namespace {
+TfrmBasicSet::EntrySnapshot TfrmBasicSet::takeEntry() const
+{
+    return EntrySnapshot{BoxText(txttimu), BoxText(txtdaan), txtfac1->text(), txtfac2->text(),
+                         txtfac3->text(), cmbtype->currentIndex(), addingMode()};
+}
 
-// What the entry area holds, so a question whose save failed is not lost from the boxes.
-struct EntrySnapshot {
-    QString question, answer, whole, numerator, denominator;
-    int type = 0;
-    bool adding = false;
-};
+// Puts back what was typed after the paper was reloaded (which loads its selected row).
+void TfrmBasicSet::restoreEntry(const EntrySnapshot& typed)
+{
+    (typed.adding ? btnadd : btnmodify)->setChecked(true);
+    cmbtype->setCurrentIndex(typed.type);
+    showTypeControls(selectedType());
+    unlockBoxes();
+    SetBoxText(txttimu, typed.question);
+    SetBoxText(txtdaan, typed.answer);
+    txtfac1->setText(typed.whole);
+    txtfac2->setText(typed.numerator);
+    txtfac3->setText(typed.denominator);
+}
 
-} // namespace
+// Before anything is written: the paper on disk must still be the one the list shows.
+// Otherwise nothing is saved; the paper is reloaded (or, when it is gone, the paper list)
+// and what was typed stays in the boxes.
+bool TfrmBasicSet::paperUnchangedOnDisk(Change change, int row)
+{
+    const FileStamp::OnDisk state = xmldoc.checkOnDisk();
+    if (state == FileStamp::OnDisk::Unchanged)
+        return true;
+    const EntrySnapshot typed = takeEntry();
+    const QString paper = cmbshijuan->currentText();
+    if (state == FileStamp::OnDisk::Gone) {
+        cmbgradeChange();
+        restoreEntry(typed);
+        const EntryRefusal notice = PaperGoneNotice(paper);
+        ShowInfo(this, notice.caption, notice.text);
+        return false;
+    }
+    const std::optional<QuestionItem> original =
+        row >= 0 && row < model_->rowCount() ? std::optional(model_->items().at(row)) : std::nullopt;
+    cmbshijuanChange();
+    int found = -1;
+    if (original) {
+        found = FindQuestionByContent(model_->items(), *original, row);
+        if (found >= 0)
+            selectRow(found);
+        else
+            LVmodify->selectionModel()->clearSelection();
+    }
+    restoreEntry(typed);
+    updateCounter();
+    const EntryRefusal notice = PaperChangedNotice(paper, change == Change::Delete, original && found < 0);
+    ShowInfo(this, notice.caption, notice.text);
+    return false;
+}
 
 bool TfrmBasicSet::ChangePaper(Change change)
 {
@@ -168,6 +212,8 @@ bool TfrmBasicSet::ChangePaper(Change change)
         }
         number = model_->items().at(row).number;
     }
+    if (!paperUnchangedOnDisk(change, row))
+        return false;
     if (change == Change::Delete) {
         const bool removed = xmldoc.remove(number) && xmldoc.save();
         if (!removed)
@@ -205,22 +251,13 @@ bool TfrmBasicSet::ChangePaper(Change change)
 
     if (!xmldoc.save()) {
         // The file keeps the paper as it was: show that, and keep what was typed.
-        const EntrySnapshot typed{BoxText(txttimu), BoxText(txtdaan), txtfac1->text(),
-                                  txtfac2->text(), txtfac3->text(), cmbtype->currentIndex(),
-                                  addingMode()};
+        const EntrySnapshot typed = takeEntry();
         ShowInfo(this, kCaptionNote,
                  QStringLiteral("保存题目出错!\r\r") + xmldoc.errorString());
         cmbshijuanChange();
         if (!typed.adding)
             selectRow(row);
-        (typed.adding ? btnadd : btnmodify)->setChecked(true);
-        cmbtype->setCurrentIndex(typed.type);
-        showTypeControls(selectedType());
-        SetBoxText(txttimu, typed.question);
-        SetBoxText(txtdaan, typed.answer);
-        txtfac1->setText(typed.whole);
-        txtfac2->setText(typed.numerator);
-        txtfac3->setText(typed.denominator);
+        restoreEntry(typed);
         return false;
     }
     if (change == Change::Edit) {

@@ -6,6 +6,7 @@
 #include "store/fraction.h"
 #include "store/settings.h"
 #include "windows/adminstyle.h"
+#include "windows/controlnames.h"
 #include "windows/uset.h"
 
 #include <QCloseEvent>
@@ -57,6 +58,9 @@ Tfrmpass::Tfrmpass(QWidget* parent)
     MakeLine(this, 0, 217, width());
     btnnotfull = MakeGlyphButton(this, QStringLiteral("确定修改"), AdminGlyph::Save, QRect(90, 232, 140, 47));
     BitBtn1 = MakeGlyphButton(this, QStringLiteral("返  回"), AdminGlyph::Back, QRect(293, 236, 140, 47));
+    NameControls({{imgclosedef, "imgclosedef"}, {lblold, "lblold"}, {txtword, "txtword"},
+                  {Label2, "Label2"}, {txtnew1, "txtnew1"}, {Label3, "Label3"}, {txtnew2, "txtnew2"},
+                  {btnnotfull, "btnnotfull"}, {BitBtn1, "BitBtn1"}});
     setTabOrder(txtword, txtnew1);
     setTabOrder(txtnew1, txtnew2);
     setTabOrder(txtnew2, btnnotfull);

@@ -5,6 +5,7 @@
 #include "platform/modal.h"
 #include "store/fraction.h"
 #include "windows/adminstyle.h"
+#include "windows/controlnames.h"
 #include "windows/ubasicset.h"
 #include "windows/upassword.h"
 #include "windows/usplash.h"
@@ -47,6 +48,8 @@ Tfrmset::Tfrmset(QWidget* parent)
 
     BitBtn2 = MakeGlyphButton(this, QStringLiteral("修改密码"), AdminGlyph::Key, QRect(135, 227, 130, 44));
     btnbegin = MakeGlyphButton(this, QStringLiteral("系统管理"), AdminGlyph::Save, QRect(302, 227, 131, 44));
+    NameControls({{imgclosedef, "imgclosedef"}, {Label1, "Label1"}, {txtword, "txtword"},
+                  {Image1, "Image1"}, {BitBtn2, "BitBtn2"}, {btnbegin, "btnbegin"}});
     setTabOrder(txtword, btnbegin);
     setTabOrder(btnbegin, BitBtn2);
 

@@ -9,6 +9,7 @@
 #include "platform/modal.h"
 #include "store/datapaths.h"
 #include "store/settings.h"
+#include "windows/controlnames.h"
 #include "windows/splashart.h"
 #include "windows/ubasicset.h"
 #include "windows/uset.h"
@@ -108,7 +109,7 @@ QComboBox* MakeList(QWidget* parent)
         "QComboBox { background-color: #0C4114; color: white; border: 1px solid #4F8F5A;"
         " border-radius: 3px; padding: 0px 6px 0px 10px; }"
         "QComboBox:hover { border-color: #9BD3A4; }"
-        "QComboBox:focus { border-color: #9BD3A4; }"
+        "QComboBox:focus { border: 3px solid #FFD400; padding-left: 8px; }"
         "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
         " width: 26px; border-left: 1px solid #4F8F5A; }"
         "QComboBox QAbstractItemView { background-color: #0C4114; color: white;"
@@ -198,7 +199,7 @@ void Tfrmsplash::buildControls()
         " border-radius: 8px; padding: 0px 12px; }"
         "QPushButton:hover { background-color: #327D9B; border-color: #8FD3EC; }"
         "QPushButton:pressed { background-color: #225A70; }"
-        "QPushButton:focus { border-color: #8FD3EC; }"));
+        "QPushButton:focus { border: 3px solid #FFD400; }"));
     btn_begin->resize(SplashSize::kBeginButton);
 
     lblstate = new QLabel(QStringLiteral("使用帮助"), this);
@@ -236,6 +237,12 @@ void Tfrmsplash::buildControls()
     connect(btnexit, &QToolButton::clicked, this, &Tfrmsplash::btnexitClick);
 
     imgbg->lower();
+    NameControls({{imgbg, "imgbg"}, {txt_name, "txt_name"}, {btnsystem, "btnsystem"},
+                  {btnset, "btnset"}, {btntestmodify, "btntestmodify"}, {btnmimi, "btnmimi"},
+                  {btnexit, "btnexit"}, {lblgrade, "lblgrade"}, {cmbgrade, "cmbgrade"},
+                  {lblshijuan, "lblshijuan"}, {cmbshijuan, "cmbshijuan"}, {lbltime, "lbltime"},
+                  {cmbtime, "cmbtime"}, {btn_begin, "btn_begin"}, {lblstate, "lblstate"},
+                  {txt_temp, "txt_temp"}, {tim_reg, "tim_reg"}});
 }
 
 void Tfrmsplash::FormCreate()

@@ -8,6 +8,7 @@
 #include "store/paper.h"
 #include "store/settings.h"
 #include "windows/adminstyle.h"
+#include "windows/controlnames.h"
 #include "windows/usplash.h"
 
 #include <QButtonGroup>
@@ -30,9 +31,11 @@ const QString kDeleteCaption = QStringLiteral("删除年级类型说明！");
 const QString kTitleCaption = QStringLiteral("修改启动标题说明！");
 constexpr int kMinTitleLength = 2;
 
-QString withSupport(const QString& text)
+// The reason the system gave, if any, comes before the support line.
+QString withSupport(const QString& text, const QString& why = QString())
 {
-    return text + QStringLiteral("\r\r") + SupportLine();
+    return text + (why.isEmpty() ? QString() : QStringLiteral("\r\r原因：") + why) + QStringLiteral("\r\r")
+        + SupportLine();
 }
 } // namespace
 
@@ -122,6 +125,11 @@ void Tfrmsystemset::buildControls()
     connect(chkfull, &QCheckBox::clicked, this, [this] { chkfullClick(); });
     connect(chkpass, &QCheckBox::clicked, this, [this] { chkpassClick(); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    NameControls({{Label1, "Label1"}, {txt_AppName, "txt_AppName"}, {btnappmodify, "btnappmodify"},
+                  {chkfull, "chkfull"}, {Label2, "Label2"}, {lb_grade, "lb_grade"}, {Label3, "Label3"},
+                  {txt_grade_add, "txt_grade_add"}, {btnadd, "btnadd"}, {Label6, "Label6"},
+                  {txt_grade_cur, "txt_grade_cur"}, {btnsave, "btnsave"}, {btndelete, "btndelete"},
+                  {chkpass, "chkpass"}});
 }
 
 SettingsStore* Tfrmsystemset::store() const
@@ -198,9 +206,10 @@ void Tfrmsystemset::btnaddClick()
     if (!key)
         return;  // all numbered keys hold grades
     const QString folder = GradeFolder(name);
-    if (!QFileInfo(folder).isDir() && !CreateGradeFolder(folder)) {
+    QString why;
+    if (!QFileInfo(folder).isDir() && !CreateGradeFolder(folder, &why)) {
         ShowInfo(this, kAddCaption,
-                 withSupport(QStringLiteral("无法创建存放该年级类型的目录！\r\r请检查软件是否安装完整！")));
+                 withSupport(QStringLiteral("无法创建存放该年级类型的目录！\r\r请检查软件是否安装完整！"), why));
         return;
     }
     store()->writeText(kGradeSection, GradeKeyName(*key), name);
@@ -247,18 +256,20 @@ void Tfrmsystemset::btnsaveClick()
     // A name read from the settings file that would reach outside the paper folder has
     // no folder of its own as far as this window is concerned.
     const QString oldFolder = StaysInFolder(oldName) ? GradeFolderEntry(oldName) : QString();
+    QString why;
     if (!oldFolder.isEmpty() && EntryExists(oldFolder)) {
         const QString newFolder = RenameTarget(oldFolder, GradeFolder(newName), newName);
-        if (!RenameFolder(oldFolder, newFolder)) {
+        if (!RenameFolder(oldFolder, newFolder, &why)) {
             ShowInfo(this, kRenameCaption,
-                     withSupport(QStringLiteral("无法修改存放该年级类型的目录！\r\r请检查该目录是否正在使用或是否存在！")));
+                     withSupport(QStringLiteral("无法修改存放该年级类型的目录！\r\r请检查该目录是否正在使用或是否存在！"),
+                                 why));
             return;
         }
     } else {
         const QString newFolder = GradeFolder(newName);
-        if (!QFileInfo(newFolder).isDir() && !CreateGradeFolder(newFolder)) {
+        if (!QFileInfo(newFolder).isDir() && !CreateGradeFolder(newFolder, &why)) {
             ShowInfo(this, kRenameCaption,
-                     withSupport(QStringLiteral("无法创建存放该年级类型的目录！\r\r请检查软件是否安装完整！")));
+                     withSupport(QStringLiteral("无法创建存放该年级类型的目录！\r\r请检查软件是否安装完整！"), why));
             return;
         }
     }
@@ -290,9 +301,11 @@ void Tfrmsystemset::btndeleteClick()
 
     const QString folder = StaysInFolder(name) ? GradeFolderEntry(name) : QString();
     const bool hadFolder = !folder.isEmpty() && EntryExists(folder);
-    if (hadFolder && !DeleteFolderTree(folder)) {
+    QString why;
+    if (hadFolder && !DeleteFolderTree(folder, &why)) {
         ShowInfo(this, kDeleteCaption,
-                 withSupport(QStringLiteral("无法删除存放该年级类型的试卷目录！\r\r请检查是否有相关文件正在使用中！")));
+                 withSupport(QStringLiteral("无法删除存放该年级类型的试卷目录！\r\r请检查是否有相关文件正在使用中！"),
+                             why));
         return;
     }
     const std::optional<int> key = store() ? FindGradeKey(*store(), name) : std::nullopt;

@@ -266,6 +266,7 @@ void Tfrmtest::presentQuestion()
     lblstate->setText(CounterText(course_.current(), int(course_.rows().size())));
     // A long paper's counter ("题目:1000/1000") needs more than the designed width.
     lblstate->resize(std::max(kCounterWidth, lblstate->sizeHint().width()), lblstate->height());
+    lbl_show->setTextFormat(Qt::PlainText);
     lbl_show->setText(ElideLongText(row.question, kShownLabelChars));
     startClock();
     if (course_.currentType() == kFractionType)
@@ -280,12 +281,14 @@ void Tfrmtest::presentFraction(const QString& answer)
     font.setFamily(QStringLiteral("宋体"));
     font.setPointSize(kFractionPoints);
     lbl_show->setFont(FractionFont(font));
+    SetEvenSignText(lbl_show, ElideLongText(course_.currentRow().question, kShownLabelChars));
     lbl_show->setWordWrap(false);
     lbl_show->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The drawn fraction stands as a left-aligned block centred on the window.
+    // The drawn fraction stands as a left-aligned block centred on the window. The label
+    // gets room to the right, up to the window's edge.
     lbl_show->adjustSize();
     lbl_show->move((layoutWidth_ - lbl_show->width()) / 2, lbl_show->y());
-    lbl_show->resize(lbl_show->width() * 2, lbl_show->height());
+    lbl_show->resize(std::min(lbl_show->width() * 2, width() - lbl_show->x()), lbl_show->height());
 
     pnlfenshu->show();
     txtkey->hide();
@@ -370,15 +373,19 @@ bool Tfrmtest::eventFilter(QObject* watched, QEvent* event)
 {
     const bool answerBox = watched == txtkey || watched == edit1 || watched == edit2 || watched == edit3;
     if (answerBox && event->type() == QEvent::KeyPress) {
+        if (watched == txtkey)
+            txtkeyKeys_.pressed(static_cast<QKeyEvent*>(event)->key());
         txtkeyKeyDown();
     } else if (answerBox && event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat()) {
-            if (watched == txtkey)
-                txtkeyKeyUp(key->key());
-            else
+            if (watched != txtkey)
                 Edit1KeyUp();
+            else if (txtkeyKeys_.released(key->key()))
+                txtkeyKeyUp(key->key());
         }
+    } else if (watched == txtkey && event->type() == QEvent::FocusOut) {
+        txtkeyKeys_.clear();
     } else if (watched == lblclose) {
         if (event->type() == QEvent::Enter)
             SetLabelColour(lblclose, QColor(0xFF, 0, 0));
@@ -464,6 +471,7 @@ void Tfrmtest::EndTest(const QString& message, const QString& summary, int point
 
     lbl_show->setWordWrap(true);
     lbl_show->setAlignment(Qt::AlignCenter);
+    lbl_show->setTextFormat(Qt::PlainText);
     lbl_show->setText(summary);
     QFont font = lbl_show->font();
     font.setPointSize(pointSize);

@@ -1,5 +1,6 @@
 #pragma once
 #include "drill/course.h"
+#include "drill/keypairing.h"
 #include "drill/pacer.h"
 
 #include <QWidget>
@@ -105,6 +106,7 @@ private:
     void loadBackgroundPicture();
 
     TestCourse course_;
+    KeyPairing txtkeyKeys_;
     TickPacer countdownPacer_;
     TickPacer elapsedPacer_;
     int backgroundIndex_ = 3;

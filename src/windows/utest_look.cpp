@@ -1,7 +1,9 @@
 #include "windows/utest_look.h"
 
 #include "app/application.h"
+#include "platform/fonts.h"
 #include "store/datapaths.h"
+#include "windows/controlnames.h"
 #include "windows/utest.h"
 
 #include <QFrame>
@@ -12,6 +14,7 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -65,12 +68,15 @@ QPushButton* BigButton(QWidget* parent, const QString& text)
 {
     auto* button = new QPushButton(text, parent);
     button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab (a fraction answer is finished without the mouse), never by a click,
+    // which leaves the focus in the answer boxes.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(PixelFont(QStringLiteral("微软雅黑"), 33));
     button->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; background: #2B6C86; border: 2px solid rgba(255, 255, 255, 150);"
         " border-radius: 10px; }"
+        "QPushButton:focus { border: 4px solid #FFD400; }"
         "QPushButton:hover { background: #35819F; }"
         "QPushButton:pressed { background: #1F5166; }"
         "QPushButton:disabled { color: #C8D3D8; background: #7F98A3; }"));
@@ -113,6 +119,24 @@ QFont FractionFont(const QFont& base)
     QFont font = base;
     font.setFamilies({QStringLiteral("AR PL UMing CN"), QStringLiteral("宋体")});
     return font;
+}
+
+void SetEvenSignText(QLabel* label, const QString& text)
+{
+    const bool even = HasUnevenSigns(text) && !EvenSignFamily().isEmpty();
+    label->setTextFormat(even ? Qt::RichText : Qt::PlainText);
+    label->setText(even ? EvenSignsHtml(text, QFontMetrics(label->font()).lineSpacing()) : text);
+}
+
+QString ShownText(const QLabel* label)
+{
+    if (label->textFormat() != Qt::RichText)
+        return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    QString text = document.toPlainText();
+    text.replace(QChar::LineSeparator, QLatin1Char('\n')).replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
 QIcon GlyphIcon(Glyph glyph)
@@ -233,6 +257,11 @@ void Tfrmtest::buildControls()
     for (QLineEdit* box : {txtkey, edit1, edit2, edit3})
         box->installEventFilter(this);
     applyBackground(kSetUpSkin);
+    NameControls({{imgbg, "imgbg"}, {lblstate, "lblstate"}, {btnquit, "btnquit"},
+                  {btnface, "btnface"}, {btnexit, "btnexit"}, {lbl_show, "lbl_show"},
+                  {txtkey, "txtkey"}, {edit1, "edit1"}, {edit2, "edit2"}, {edit3, "edit3"},
+                  {shpfac, "shpfac"}, {btn_next, "btn_next"}, {btnshow, "btnshow"},
+                  {btnback, "btnback"}, {pro_time, "pro_time"}, {lblprograss, "lblprograss"}});
 }
 
 void Tfrmtest::applyBackground(int index)

@@ -2,6 +2,8 @@
 #include "windows/utest.h"
 
 #include "drill/showntext.h"
+#include "windows/controlnames.h"
+#include "windows/listfit.h"
 #include "windows/utest_look.h"
 
 #include <QFrame>
@@ -114,6 +116,7 @@ void Tfrmtest::buildReview()
         header->setSectionResizeMode(column, QHeaderView::Fixed);
         header->resizeSection(column, widths[column]);
     }
+    FitColumnsToList(LVmodify, 1);  // the question column
     LVmodify->setStyleSheet(QStringLiteral(
         "QTableWidget { background: #63B1B1; color: black; gridline-color: #4A9494; border: none;"
         " selection-background-color: #1F6F8B; selection-color: white; }"
@@ -129,23 +132,29 @@ void Tfrmtest::buildReview()
     column->setSpacing(0);
     const QFont headFont = PixelFont(QStringLiteral("仿宋"), 20, true);
     const QColor red(0xFF, 0, 0);
-    column->addWidget(DetailLabel(details, QStringLiteral("题目："), 49, headFont, red));
+    QLabel* Label3 = DetailLabel(details, QStringLiteral("题目："), 49, headFont, red);
+    column->addWidget(Label3);
     lbltimu = DetailLabel(details, QString(), 205, FractionFont(PixelFont(QStringLiteral("宋体"), 32)), Qt::black);
     lbltimu->setIndent(12);
     lbltimu->setWordWrap(true);
     column->addWidget(lbltimu);
     column->addWidget(DottedRule(details));
-    column->addWidget(DetailLabel(details, QStringLiteral("正确答案："), 49, headFont, red));
+    QLabel* Label1 = DetailLabel(details, QStringLiteral("正确答案："), 49, headFont, red);
+    column->addWidget(Label1);
     lbldaan = DetailLabel(details, QString(), 96, FractionFont(PixelFont(QStringLiteral("宋体"), 27)), Qt::black);
     lbldaan->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->addWidget(lbldaan);
     column->addWidget(DottedRule(details));
-    column->addWidget(DetailLabel(details, QStringLiteral("我的答案："), 49, headFont, red));
+    QLabel* lblfind = DetailLabel(details, QStringLiteral("我的答案："), 49, headFont, red);
+    column->addWidget(lblfind);
     lblmykey = DetailLabel(details, QString(), 83, FractionFont(PixelFont(QStringLiteral("宋体"), 21)), Qt::black);
     lblmykey->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblmykey->setWordWrap(true);
     column->addWidget(lblmykey);
     column->addStretch(1);
+    NameControls({{caption, "Panel8Caption"}, {lblclose, "lblclose"}, {LVmodify, "LVmodify"},
+                  {Label3, "Label3"}, {lbltimu, "lbltimu"}, {Label1, "Label1"}, {lbldaan, "lbldaan"},
+                  {lblfind, "lblfind"}, {lblmykey, "lblmykey"}});
 
     pnlshow->hide();
 }
@@ -172,15 +181,15 @@ void Tfrmtest::showDetails()
     if (index < 0 || index >= course_.rows().size())
         return;
     const QuestionRow& row = course_.rows().at(index);
-    lbltimu->setText(ElideLongText(row.question, kShownLabelChars));
-    lbldaan->setText(ElideLongText(row.answer, kShownLabelChars));
+    SetEvenSignText(lbltimu, ElideLongText(row.question, kShownLabelChars));
+    SetEvenSignText(lbldaan, ElideLongText(row.answer, kShownLabelChars));
     const bool fraction = ParseQuestionType(row.type) == kFractionType;
     if (row.mark == kMarkRight)  // a right answer is shown in its correct form
-        lblmykey->setText(ElideLongText(row.answer, kShownLabelChars));
+        SetEvenSignText(lblmykey, ElideLongText(row.answer, kShownLabelChars));
     else if (fraction)
-        lblmykey->setText(QStringLiteral("分数答案错误"));
+        SetEvenSignText(lblmykey, QStringLiteral("分数答案错误"));
     else
-        lblmykey->setText(ElideLongText(row.typed, kShownLabelChars));
+        SetEvenSignText(lblmykey, ElideLongText(row.typed, kShownLabelChars));
     // A drawn fraction keeps its columns only when left-aligned.
     lbltimu->setAlignment(fraction ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
 }

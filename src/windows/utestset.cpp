@@ -9,6 +9,7 @@
 #include "store/paper.h"
 #include "store/settings.h"
 #include "windows/adminstyle.h"
+#include "windows/controlnames.h"
 #include "windows/usplash.h"
 
 #include <QButtonGroup>
@@ -27,9 +28,11 @@ const QString kAddCaption = QStringLiteral("增加试卷说明！");
 const QString kRenameCaption = QStringLiteral("修改试卷说明！");
 const QString kDeleteCaption = QStringLiteral("删除试卷说明！");
 
-QString withSupport(const QString& text)
+// The reason the system gave, if any, comes before the support line.
+QString withSupport(const QString& text, const QString& why = QString())
 {
-    return text + QStringLiteral("\r\r") + SupportLine();
+    return text + (why.isEmpty() ? QString() : QStringLiteral("\r\r原因：") + why) + QStringLiteral("\r\r")
+        + SupportLine();
 }
 
 QString templatePath()
@@ -88,6 +91,10 @@ void TfrmTestSet::buildControls()
     btndelete = MakeToolButton(pnlmain, QStringLiteral(" 删除试卷"), AdminGlyph::Delete,
                                QRect(557, 485, 167, 44), toolGroup_);
 
+    NameControls({{Label1, "Label1"}, {cmbgrade, "cmbgrade"}, {Label4, "Label4"}, {Label2, "Label2"},
+                  {lb_shijuan, "lb_shijuan"}, {Label3, "Label3"}, {txt_test_add, "txt_test_add"},
+                  {btnadd, "btnadd"}, {Label6, "Label6"}, {txt_test_cur, "txt_test_cur"},
+                  {btnsave, "btnsave"}, {btndelete, "btndelete"}});
     setTabOrder(txt_test_add, lb_shijuan);
     setTabOrder(lb_shijuan, txt_test_cur);
     setTabOrder(txt_test_cur, cmbgrade);
@@ -183,9 +190,10 @@ void TfrmTestSet::btnaddClick()
         return;
     }
     // An existing file of that name is adopted as it is; the copy never overwrites.
-    if (CopyFileNoReplace(templatePath(), PaperPath(grade, name)) == CopyResult::Failed) {
+    QString why;
+    if (CopyFileNoReplace(templatePath(), PaperPath(grade, name), &why) == CopyResult::Failed) {
         ShowInfo(this, QStringLiteral("说明！"),
-                 withSupport(QStringLiteral("无法创建存放该试卷的目录！\r\r请检查软件是否安装完整！")));
+                 withSupport(QStringLiteral("无法创建存放该试卷的目录！\r\r请检查软件是否安装完整！"), why));
         return;
     }
     lb_shijuan->addItem(name);
@@ -232,16 +240,17 @@ void TfrmTestSet::btnsaveClick()
         return;
 
     const QString oldPath = StaysInFolder(oldName) ? PaperPath(grade, oldName) : QString();
+    QString why;
     if (!oldPath.isEmpty() && EntryExists(oldPath)) {
         const QString newPath = RenameTarget(oldPath, PaperPath(grade, newName), newName + kPaperSuffix);
-        if (!MoveFileNoReplace(oldPath, newPath)) {
+        if (!MoveFileNoReplace(oldPath, newPath, &why)) {
             ShowInfo(this, kRenameCaption,
-                     withSupport(QStringLiteral("无法修改试卷！\r\r请检查原试卷是否存在！")));
+                     withSupport(QStringLiteral("无法修改试卷！\r\r请检查原试卷是否存在！"), why));
             return;
         }
-    } else if (CopyFileNoReplace(templatePath(), PaperPath(grade, newName)) == CopyResult::Failed) {
+    } else if (CopyFileNoReplace(templatePath(), PaperPath(grade, newName), &why) == CopyResult::Failed) {
         ShowInfo(this, QStringLiteral("说明！"),
-                 withSupport(QStringLiteral("无法修改试卷！\r\r请检查软件是否安装完整！")));
+                 withSupport(QStringLiteral("无法修改试卷！\r\r请检查软件是否安装完整！"), why));
         return;
     }
     ShowInfo(this, QStringLiteral("修改试卷名称成功！"),
@@ -271,10 +280,12 @@ void TfrmTestSet::btndeleteClick()
     const QString grade = cmbgrade->currentText();
     const QString path =
         StaysInFolder(name) && StaysInFolder(grade) ? PaperPath(grade, name) : QString();
-    if (!path.isEmpty() && EntryExists(path) && !DeletePaperFile(path)) {
+    QString why;
+    if (!path.isEmpty() && EntryExists(path) && !DeletePaperFile(path, &why)) {
         ShowInfo(this, QStringLiteral("删除试卷失败！"),
                  QStringLiteral("试卷【") + name + QStringLiteral("】删除失败！") + QStringLiteral("\r\r")
-                     + QStringLiteral("请检查文件是否正在使用。"));
+                     + QStringLiteral("请检查文件是否正在使用。")
+                     + (why.isEmpty() ? QString() : QStringLiteral("\r\r原因：") + why));
         return;
     }
     ShowInfo(this, QStringLiteral("删除试卷成功！"), QStringLiteral("已经将试卷【") + name + QStringLiteral("】成功删除！"));

@@ -1,0 +1,438 @@
+// Every window reached the way a user reaches it from the start screen, and looked at
+// while it is shown: each of its controls must be on the screen with its text, and the
+// window must show more than a background.
+#include "app/application.h"
+#include "app/windowset.h"
+#include "platform/fonts.h"
+#include "platform/modal.h"
+#include "store/encoding.h"
+#include "support/offscreen.h"
+#include "support/render.h"
+#include "support/scriptedmessagebox.h"
+#include "support/testdata.h"
+#include "windows/splashart.h"
+#include "windows/ubasicset.h"
+#include "windows/upassword.h"
+#include "windows/uset.h"
+#include "windows/usplash.h"
+#include "windows/usystemset.h"
+#include "windows/utest.h"
+#include "windows/utest_look.h"
+#include "windows/utestset.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString kGrade = QStringLiteral("一年级");
+const QString kPaper = QStringLiteral("上册");
+const QString kTitle = QStringLiteral("口算小能手");
+const QString kFractionQuestion = QStringLiteral(" 1     1\r\n──＋──＝\r\n 2     4");
+const QString kFractionAnswer = QStringLiteral(" 3\r\n──\r\n 4");
+constexpr int kFewDozenColours = 40;
+
+// A control and the text it must show; no text for pictures, lists and empty boxes.
+struct Control {
+    QString name;
+    std::optional<QString> text;
+};
+using Controls = QList<Control>;
+
+enum class Route {
+    StartScreen,
+    EditorDirect,
+    EditorThroughLogin,
+    SystemSettings,
+    PaperManagement,
+    Login,
+    Password,
+    TestRoomGeneral,
+    TestRoomFraction,
+    TestRoomSummary,
+    TestRoomReview,
+};
+
+QByteArray Lesson(const QString& question, const QString& answer, int type)
+{
+    return "<lesson Timu=\"" + EncodeText(question).toLatin1() + "\" Daan=\"" + EncodeText(answer).toLatin1()
+        + "\" Tixing=\"" + QByteArray::number(type) + "\"/>";
+}
+
+void WriteProgramFolder(const TempProgramFolder& folder, bool passwordSwitch)
+{
+    folder.writeFile(QStringLiteral("Data/self/Set.ini"),
+                     QStringLiteral("[AppSet]\r\nAppName=%1\r\nFirstGuid=2\r\n[GradeSet]\r\nGradeName1=%2\r\n"
+                                    "[BasicSet]\r\nbFullScreen=1\r\nBPW=%3\r\n")
+                         .arg(kTitle, kGrade, passwordSwitch ? QStringLiteral("1") : QStringLiteral("0"))
+                         .toUtf8());
+    folder.writeFile(QStringLiteral("Data/ShiJuan/%1/%2.tpz").arg(kGrade, kPaper),
+                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<lessons>"
+                         + Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0)
+                         + Lesson(kFractionQuestion, kFractionAnswer, 1) + "</lessons>\r\n");
+    folder.writeFile(QStringLiteral("Data/self/basicSJ.tpz"),
+                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<lessons/>\r\n");
+}
+
+QString TextOf(const QWidget* w)
+{
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        return ShownText(label);
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->currentText();
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return edit->text();
+    if (auto* box = qobject_cast<const QPlainTextEdit*>(w))
+        return box->toPlainText();
+    if (auto* title = qobject_cast<const TitleText*>(w))
+        return title->text();
+    return QStringLiteral("<no text>");
+}
+
+int CountColours(const QImage& image, int enough)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < rgb.height() && colours.size() < enough; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            colours.insert(line[x]);
+    }
+    return int(colours.size());
+}
+
+// What is wrong with the shown window, as lines for the failure message.
+QStringList Problems(QWidget* window, const Controls& controls, const QString& shot)
+{
+    QStringList problems;
+    if (!window->isVisible() || !QTest::qWaitForWindowExposed(window))
+        return {QStringLiteral("window not shown")};
+    QCoreApplication::processEvents();
+    for (const Control& c : controls) {
+        const auto* w = window->findChild<QWidget*>(c.name);
+        if (!w) {
+            problems << c.name + QStringLiteral(": missing");
+            continue;
+        }
+        if (!w->isVisible())
+            problems << c.name + QStringLiteral(": not visible");
+        const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (place.isEmpty() || !window->rect().contains(place))
+            problems << c.name + QStringLiteral(": geometry %1,%2 %3×%4 not inside the window")
+                                     .arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
+        else if (w->visibleRegion().isEmpty())
+            problems << c.name + QStringLiteral(": cut off by its panel");
+        if (c.text && TextOf(w) != *c.text)
+            problems << c.name + QStringLiteral(": text “%1”, expected “%2”").arg(TextOf(w), *c.text);
+    }
+    const QImage grab = window->grab().toImage();
+    RenderToPng(window, shot);
+    const int colours = CountColours(grab, kFewDozenColours);
+    if (colours < kFewDozenColours)
+        problems << QStringLiteral("the window shows only %1 colours").arg(colours);
+    return problems;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Controls)
+Q_DECLARE_METATYPE(Route)
+
+class WindowWalkTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
+    void cleanup() { setModalRunner({}); }
+
+    void shownWindowShowsItsControls_data();
+    void shownWindowShowsItsControls();
+    void listsFitTheirWidth_data();
+    void listsFitTheirWidth();
+    void longTitleAndNamesFitTheStartScreen();
+};
+
+void WindowWalkTest::shownWindowShowsItsControls_data()
+{
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<Controls>("controls");
+    auto t = [](const char* s) { return std::optional<QString>(QString::fromUtf8(s)); };
+    const std::optional<QString> none;
+
+    QTest::addRow("start screen") << Route::StartScreen << Controls{
+        {"imgbg", none}, {"txt_name", kTitle}, {"btnsystem", t("系统设置")}, {"btnset", t("试卷管理")},
+        {"btntestmodify", t("试卷输入")}, {"btnmimi", t("最小化")}, {"btnexit", t("关闭")},
+        {"lblgrade", t("年级选择：")}, {"cmbgrade", kGrade}, {"lblshijuan", t("试卷选择：")},
+        {"cmbshijuan", kPaper}, {"lbltime", t("测试时间：")}, {"cmbtime", t("1分钟")},
+        {"btn_begin", t(" 计时开始")}, {"lblstate", t("使用帮助")}};
+
+    const Controls editor{
+        {"Label3", t("年级：")}, {"cmbgrade", kGrade}, {"Label1", t("试卷：")}, {"cmbshijuan", kPaper},
+        {"btnprint", t("预览试卷（也可打印）")}, {"lbltal", t("本试卷共有题目：2，当前题：1")},
+        {"LVmodify", none}, {"btnmodify", t(" 修  改")}, {"btnadd", t(" 添    加")}, {"btnok", t(" 保  存")},
+        {"btndelete", t(" 删  除")}, {"Label5", t("题型：")}, {"cmbtype", t("一般运算题")},
+        {"chkdenghao", t("【一般运算题】，保存时，自动添加“＝”号")},
+        {"chkauto", t("添加题目时，开启“智能保存”功能！")},
+        {"lblauto", t("仅对【一般运算题】有效，按回车键会自动完成添加！")}, {"Label2", t("题目：")},
+        {"btnset", t("粘贴")}, {"txttimu", t("1＋1＝")}, {"Label4", t("答案：")},
+        {"CnSpeedButton1", t("粘贴")}, {"txtdaan", t("2")},
+        {"Label6", t("对“一般运算题”，输入题目后，在答案处点击会出现答案。")},
+        {"Label7", t("此种题型，如不输入答案，也可点击保存，会自动生成答案。")}, {"GridChar", none},
+        {"pnlfenshu", none}, {"SpeedButton2", t("插入分数线")}};
+    QTest::addRow("paper editor, by its button") << Route::EditorDirect << editor;
+    QTest::addRow("paper editor, through the login") << Route::EditorThroughLogin << editor;
+
+    QTest::addRow("system settings") << Route::SystemSettings << Controls{
+        {"Label1", t("启动标题：")}, {"txt_AppName", kTitle}, {"btnappmodify", t(" 修改启动标题")},
+        {"chkfull", t("启动软件时全屏")}, {"Label2", t("年级管理：")}, {"lb_grade", none},
+        {"Label3", t("添加年级请在下方:")}, {"txt_grade_add", t("")}, {"btnadd", t(" 增加年级")},
+        {"Label6", t("修改年级请在下方：")}, {"txt_grade_cur", t("")}, {"btnsave", t(" 保存修改")},
+        {"btndelete", t(" 删除年级")},
+        {"chkpass", t("管理年级和题库时，使用密码！本功能启用后，打开设置和试卷管理时，会要求输入密码（默认密码为空）。")}};
+
+    QTest::addRow("paper management") << Route::PaperManagement << Controls{
+        {"Label1", t("年级选项：")}, {"cmbgrade", kGrade}, {"Label4", t("选择年级后，通过“增加试卷”进行试卷添加！")},
+        {"Label2", t("试卷列表：")}, {"lb_shijuan", none}, {"Label3", t("添加试卷请在下方：")},
+        {"txt_test_add", t("")}, {"btnadd", t(" 增加试卷")}, {"Label6", t("修改名称请在下方：")},
+        {"txt_test_cur", t("")}, {"btnsave", t(" 保存试卷")}, {"btndelete", t(" 删除试卷")}};
+
+    QTest::addRow("login") << Route::Login << Controls{
+        {"imgclosedef", none}, {"Label1", t("请输入管理密码：")}, {"txtword", t("")}, {"Image1", none},
+        {"BitBtn2", t("修改密码")}, {"btnbegin", t("系统设置")}};
+
+    QTest::addRow("password change") << Route::Password << Controls{
+        {"imgclosedef", none}, {"lblold", t("请输入原密码：")}, {"txtword", t("")},
+        {"Label2", t("请输入新密码：")}, {"txtnew1", t("")}, {"Label3", t("请确认新密码：")},
+        {"txtnew2", t("")}, {"btnnotfull", t("确定修改")}, {"BitBtn1", t("返  回")}};
+
+    const Controls roomTop{{"imgbg", none}, {"btnquit", t("返回")}, {"btnface", t("换肤")}, {"btnexit", t("退出")}};
+    QTest::addRow("test room, general question") << Route::TestRoomGeneral << roomTop + Controls{
+        {"lblstate", t("题目:1/2")}, {"lbl_show", t("1＋1＝")}, {"txtkey", t("")},
+        {"btn_next", t("下 一 题")}, {"pro_time", none}};
+    QTest::addRow("test room, fraction question") << Route::TestRoomFraction << roomTop + Controls{
+        {"lblstate", t("题目:2/2")}, {"lbl_show", kFractionQuestion}, {"edit1", t("")}, {"edit2", t("")},
+        {"shpfac", none}, {"btn_next", t("下 一 题")}, {"pro_time", none}};
+    QTest::addRow("test room, summary") << Route::TestRoomSummary << roomTop + Controls{
+        {"lbl_show", t("答题：2道，对题：2道；用时：0秒")}, {"btnshow", t("做题情况")},
+        {"btnback", t("返   回")}};
+    QTest::addRow("test room, review") << Route::TestRoomReview << roomTop + Controls{
+        {"Panel8Caption", t("  做题情况")}, {"lblclose", t("×")}, {"LVmodify", none},
+        {"Label3", t("题目：")}, {"lbltimu", t("1＋1＝")}, {"Label1", t("正确答案：")},
+        {"lbldaan", t("2")}, {"lblfind", t("我的答案：")}, {"lblmykey", t("2")}};
+}
+
+void WindowWalkTest::shownWindowShowsItsControls()
+{
+    QFETCH(Route, route);
+    QFETCH(Controls, controls);
+
+    const bool throughLogin = route == Route::EditorThroughLogin || route == Route::Login || route == Route::Password;
+    TempProgramFolder folder(TempProgramFolder::EmptyData);
+    WriteProgramFolder(folder, throughLogin);
+    ScriptedMessageBoxes boxes;
+    CreateWindowSet();
+    const WindowSet& w = Windows();
+    const QString shot = QStringLiteral("walk-%1").arg(QString::fromUtf8(QTest::currentDataTag()));
+
+    // Modal windows are looked at while their runner holds them up.
+    QStringList problems;
+    QWidget* inspected = nullptr;
+    setModalRunner([&](QWidget* window) {
+        inspected = window;
+        window->show();
+        problems = Problems(window, controls, shot);
+        window->close();
+    });
+
+    w.frmsplash->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.frmsplash));
+    switch (route) {
+    case Route::StartScreen:
+        inspected = w.frmsplash;
+        problems = Problems(w.frmsplash, controls, shot);
+        break;
+    case Route::EditorDirect:
+        w.frmsplash->btntestmodify->click();
+        QCOMPARE(inspected, static_cast<QWidget*>(w.frmBasicSet));
+        break;
+    case Route::EditorThroughLogin:
+        w.frmsplash->btntestmodify->click();
+        QVERIFY(w.frmset->isVisible());
+        w.frmset->btnbegin->click();
+        QCOMPARE(inspected, static_cast<QWidget*>(w.frmBasicSet));
+        break;
+    case Route::SystemSettings:
+        w.frmsplash->btnsystem->click();
+        QCOMPARE(inspected, static_cast<QWidget*>(w.frmsystemset));
+        break;
+    case Route::PaperManagement:
+        w.frmsplash->btnset->click();
+        QCOMPARE(inspected, static_cast<QWidget*>(w.frmTestSet));
+        break;
+    case Route::Login:
+        w.frmsplash->btnsystem->click();
+        inspected = w.frmset;
+        problems = Problems(w.frmset, controls, shot);
+        break;
+    case Route::Password:
+        w.frmsplash->btnset->click();
+        w.frmset->BitBtn2->click();
+        inspected = w.frmpass;
+        problems = Problems(w.frmpass, controls, shot);
+        break;
+    case Route::TestRoomGeneral:
+    case Route::TestRoomFraction:
+    case Route::TestRoomSummary:
+    case Route::TestRoomReview: {
+        w.frmsplash->btn_begin->click();
+        Tfrmtest* room = w.frmtest;
+        QVERIFY(QTest::qWaitForWindowExposed(room));
+        if (route != Route::TestRoomGeneral) {
+            QTest::keyClicks(room->txtkey, QStringLiteral("2"));
+            QTest::keyClick(room->txtkey, Qt::Key_Return);
+        }
+        if (route == Route::TestRoomSummary || route == Route::TestRoomReview) {
+            QTest::keyClicks(room->edit1, QStringLiteral("3"));
+            QTest::keyClicks(room->edit2, QStringLiteral("4"));
+            room->btn_next->click();
+        }
+        if (route == Route::TestRoomReview)
+            room->btnshow->click();
+        inspected = room;
+        problems = Problems(room, controls, shot);
+        break;
+    }
+    }
+    QVERIFY(inspected);
+    DestroyWindowSet();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+// The editor's question list and the review list: their columns fit beside the vertical
+// scroll bar, so no horizontal one appears, and End goes to the last question.
+void WindowWalkTest::listsFitTheirWidth_data()
+{
+    QTest::addColumn<bool>("review");
+    QTest::addColumn<int>("questions");
+    QTest::addRow("paper editor, 3 questions") << false << 3;
+    QTest::addRow("paper editor, 100 questions") << false << 100;
+    QTest::addRow("review, 3 questions") << true << 3;
+    QTest::addRow("review, 100 questions") << true << 100;
+}
+
+void WindowWalkTest::listsFitTheirWidth()
+{
+    QFETCH(bool, review);
+    QFETCH(int, questions);
+    TempProgramFolder folder(TempProgramFolder::EmptyData);
+    WriteProgramFolder(folder, false);
+    QByteArray lessons;
+    QString lastQuestion;
+    for (int i = 1; i <= questions; ++i) {
+        lastQuestion = i % 7 == 0 ? kFractionQuestion : QStringLiteral("%1×%1÷1＝").arg(i * 12345);
+        lessons += Lesson(lastQuestion, i % 7 == 0 ? kFractionAnswer : QString::number(i), i % 7 == 0 ? 1 : 0);
+    }
+    folder.writeFile(QStringLiteral("Data/ShiJuan/%1/%2.tpz").arg(kGrade, kPaper),
+                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<lessons>" + lessons + "</lessons>\r\n");
+    ScriptedMessageBoxes boxes;
+    CreateWindowSet();
+    const WindowSet& w = Windows();
+    w.frmsplash->show();
+
+    QStringList problems;
+    auto look = [&](QTableView* list, QWidget* window, const std::function<QString()>& shownQuestion) {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            problems << QStringLiteral("not shown");
+        QCoreApplication::processEvents();
+        if (list->horizontalScrollBar()->isVisible())
+            problems << QStringLiteral("horizontal scroll bar shown");
+        if (list->horizontalHeader()->length() > list->viewport()->width())
+            problems << QStringLiteral("columns %1 wide in a list of %2")
+                            .arg(list->horizontalHeader()->length())
+                            .arg(list->viewport()->width());
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_End);
+        if (list->currentIndex().row() != questions - 1)
+            problems << QStringLiteral("End went to row %1").arg(list->currentIndex().row());
+        if (list->horizontalScrollBar()->value() != 0)
+            problems << QStringLiteral("End scrolled sideways");
+        if (shownQuestion() != lastQuestion)
+            problems << QStringLiteral("shows “%1” instead of the last question").arg(shownQuestion());
+    };
+    if (review) {
+        w.frmsplash->cmbtime->setCurrentIndex(6);  // no time limit
+        w.frmsplash->btn_begin->click();
+        Tfrmtest* room = w.frmtest;
+        for (int i = 0; i < questions; ++i)
+            room->btn_next->click();
+        room->btnshow->click();
+        look(room->LVmodify, room, [room] { return ShownText(room->lbltimu); });
+        RenderToPng(room, QStringLiteral("review-%1").arg(questions));
+    } else {
+        setModalRunner([&](QWidget* window) {
+            auto* editor = static_cast<TfrmBasicSet*>(window);
+            editor->show();  // its controls are made as it is first shown
+            look(editor->LVmodify, editor, [editor] { return TfrmBasicSet::BoxText(editor->txttimu); });
+            if (editor->selectedRow() != questions - 1)
+                problems << QStringLiteral("the editor did not load the last question");
+            RenderToPng(editor, QStringLiteral("editor-list-%1").arg(questions));
+            window->close();
+        });
+        w.frmsplash->btntestmodify->click();
+    }
+    DestroyWindowSet();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+// A start title of 24 characters is set smaller to fit the screen; a grade name of 85
+// characters opens a list no wider than the screen.
+void WindowWalkTest::longTitleAndNamesFitTheStartScreen()
+{
+    const QString title = QStringLiteral("小学数学口算天天练习系统第二版加强版本经典小学数").left(24);
+    const QString grade = QStringLiteral("一二三四五六七八九十").repeated(9).left(85);
+    TempProgramFolder folder(TempProgramFolder::EmptyData);
+    folder.writeFile(QStringLiteral("Data/self/Set.ini"),
+                     QStringLiteral("[AppSet]\r\nAppName=%1\r\nFirstGuid=2\r\n[GradeSet]\r\nGradeName1=%2\r\n"
+                                    "[BasicSet]\r\nbFullScreen=1\r\n")
+                         .arg(title, grade)
+                         .toUtf8());
+    ScriptedMessageBoxes boxes;
+    CreateWindowSet();
+    Tfrmsplash* splash = Windows().frmsplash;
+    splash->show();
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+    QCOMPARE(splash->txt_name->text(), title);
+    QVERIFY(QFontMetrics(splash->txt_name->fittedFont()).horizontalAdvance(title) <= splash->txt_name->width());
+    QVERIFY(splash->txt_name->fittedFont().pixelSize() < splash->txt_name->font().pixelSize());
+
+    splash->cmbgrade->showPopup();
+    QWidget* popup = splash->cmbgrade->view()->window();
+    QVERIFY(popup->isVisible());
+    QVERIFY2(popup->width() <= splash->screen()->availableGeometry().width(), qPrintable(QString::number(popup->width())));
+    splash->cmbgrade->hidePopup();
+    RenderToPng(splash, QStringLiteral("start-long-title"));
+    DestroyWindowSet();
+}
+
+int main(int argc, char** argv)
+{
+    UseOffscreenScreen(1366, 768);
+    ZentaroApplication app(argc, argv);
+    WindowWalkTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "windowwalk_test.moc"
