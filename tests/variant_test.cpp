@@ -115,12 +115,13 @@ QStringList Numbers(const QString& text)
     return numbers;
 }
 
-double FractionValue(const QString& answer)
+// A fraction answer as an arithmetic text: a mixed number as whole+numerator/denominator.
+QString AnswerExpression(const QString& answer)
 {
     const FractionParts p = SplitFractionAnswer(answer);
     if (!p.isFraction)
-        return p.number.toDouble();
-    return p.whole.toDouble() + p.numerator.toDouble() / p.denominator.toDouble();
+        return p.number;
+    return (p.whole.isEmpty() ? QString() : p.whole + "+") + p.numerator + "/" + p.denominator;
 }
 
 int AnswerKind(const QString& answer)
@@ -153,11 +154,6 @@ QString Substituted(const QString& left, const QString& value)
             out += c;
     }
     return out;
-}
-
-bool Close(double a, double b)
-{
-    return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
 }
 
 QuestionItem Item(int number, const QString& q, const QString& a, int type)
@@ -287,7 +283,7 @@ void VariantTest::keepsTheShape()
                                  was.terms[i].denominator == was.terms[j].denominator);
                 }
             }
-            QVERIFY2(Close(FractionValue(v.answer), EvalArithmetic(Expression(now)).toDouble()), qPrintable(what));
+            QCOMPARE(EvalArithmetic(AnswerExpression(v.answer)), EvalArithmetic(Expression(now)));
             QCOMPARE(AnswerKind(v.answer), AnswerKind(answer));
             continue;
         }
@@ -312,8 +308,7 @@ void VariantTest::keepsTheShape()
                 QCOMPARE(ColumnMask(now.at(0), now.at(1), sign), ColumnMask(was.at(0), was.at(1), sign));
             continue;
         }
-        const double value = EvalArithmetic(v.question).toDouble();
-        QVERIFY2(Close(v.answer.toDouble(), value), qPrintable(what));
+        QCOMPARE(v.answer, EvalArithmetic(v.question));
         QCOMPARE(v.answer.contains('.'), answer.contains('.'));
         const QStringList was = Numbers(question);
         const QStringList now = Numbers(v.question);

@@ -339,7 +339,7 @@ QString AnswerText(const Question& q)
                                      if (const std::optional<Decimal> d = ToDecimal(*value, 15))
                                          return DecimalText(*d);
                                      // A value like 10/3: as the evaluator writes it.
-                                     return FormatNumber(double(value->num) / double(value->den));
+                                     return FormatNumber(*value);
                                  },
                                  [&value](const FractionArithmetic&) { return FractionAnswerText(*value); },
                                  [&value](const LetterEquation& l) { return l.answerPrefix + Number(value->num); }},
