@@ -1,9 +1,13 @@
 // EvalArithmetic on any text, with both round limits: no crash, no hang, and a value
-// that is given is a number that reads back to the same text.
+// that is given is a number that reads back to the same text. The exact evaluation
+// agrees with the text: a value written out reads back exactly to itself, or was rounded
+// to 15 significant digits; only numbers too large for it go through doubles.
 #include "fuzzsupport.h"
 
 #include "text/evaluator.h"
 #include "text/textfunctions.h"
+
+#include <cmath>
 
 namespace {
 void CheckValue(const QString& value)
@@ -15,6 +19,50 @@ void CheckValue(const QString& value)
     FUZZ_CHECK(ok);
     FUZZ_CHECK(FormatNumber(number) == value);
 }
+
+int SignificantDigits(const QString& text)
+{
+    QString digits;
+    for (QChar c : text) {
+        if (c.isDigit())
+            digits += c;
+    }
+    while (digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    return int(digits.size());
+}
+
+void CheckExact(const QString& expression)
+{
+    const ExactResult exact = EvaluateExact(expression);
+    const QString text = ValueText(expression);
+    switch (exact.outcome) {
+    case ExactOutcome::NoValue:
+        FUZZ_CHECK(text.isEmpty());
+        return;
+    case ExactOutcome::TooLarge: {
+        const std::optional<double> value = EvaluateExpression(expression);
+        FUZZ_CHECK(text == (value ? FormatNumber(*value) : QString()));
+        return;
+    }
+    case ExactOutcome::Value:
+        break;
+    }
+    FUZZ_CHECK(text == FormatNumber(exact.value));
+    CheckValue(text);
+    if (text.contains(u'E'))
+        return;
+    const ExactResult back = EvaluateExact(text);
+    FUZZ_CHECK(back.outcome == ExactOutcome::Value);
+    if (back.value == exact.value)
+        return;
+    // Rounded: fifteen digits, within half a unit of the last of them.
+    FUZZ_CHECK(SignificantDigits(text) == 15);
+    const double wanted = double(exact.value.num) / double(exact.value.den);
+    const double shown = double(back.value.num) / double(back.value.den);
+    const int firstDigit = int(std::floor(std::log10(std::abs(wanted))));
+    FUZZ_CHECK(std::abs(shown - wanted) <= 0.5000001 * std::pow(10.0, firstDigit - 14));
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -25,5 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The evaluator on its own, without the preparation.
     if (const auto value = EvaluateExpression(text))
         CheckValue(FormatNumber(*value));
+    CheckExact(text);
     return 0;
 }
