@@ -56,8 +56,9 @@ void CheckExact(const QString& expression)
     FUZZ_CHECK(back.outcome == ExactOutcome::Value);
     if (back.value == exact.value)
         return;
-    // Rounded: fifteen digits, within half a unit of the last of them.
-    FUZZ_CHECK(SignificantDigits(text) == 15);
+    // Rounded to fifteen significant digits (fewer once trailing zeros are dropped:
+    // 99999/1111 is 90.00900090009), within half a unit of the fifteenth.
+    FUZZ_CHECK(SignificantDigits(text) <= 15);
     const double wanted = double(exact.value.num) / double(exact.value.den);
     const double shown = double(back.value.num) / double(back.value.den);
     const int firstDigit = int(std::floor(std::log10(std::abs(wanted))));

@@ -172,6 +172,9 @@ void FractionQuestionTest::refusesOtherForms_data()
     QTest::addRow("decimal_whole_of_mixed") << Lines("     1", "1.5── ＝", "     2");
     QTest::addRow("tab") << Lines("\t1", "── ＝", "  5");
     QTest::addRow("empty") << QString();
+    // Found by fuzzing: no fraction, a bar in the tail, an ideographic blank last line.
+    QTest::addRow("bar_only_in_tail") << Lines("", "2 ＋ 3 ＝ ──", "　");
+    QTest::addRow("bar_only_in_tail_lone_breaks") << QStringLiteral("   \n2=.─\r  　 ");
 }
 
 void FractionQuestionTest::refusesOtherForms()

@@ -343,6 +343,10 @@ void VariantTest::copiesWhatCannotBeVaried_data()
     QTest::addRow("fraction_typed_line_by_line") << "1\r\n──\r\n2\r\n＋\r\n1\r\n──\r\n4＝" << " 3 \r\n──\r\n 4 \r\n" << "1";
     QTest::addRow("fraction_to_decimal")
         << FormatFractionQuestion({{{"", "3", "4"}}, {}, QStringLiteral("（化成小数）")}) << "0.75" << "1";
+    // A mixed number too large for 64 bits: its value overflowed while being read.
+    QTest::addRow("fraction_too_large")
+        << FormatFractionQuestion({{{"999999999999999", "1", "999999999999999"}, {"", "1", "2"}}, {kPlusSign}, {}})
+        << "1" << "1";
     QTest::addRow("type_not_a_number") << "25＋17＝" << "42" << "x";
 }
 

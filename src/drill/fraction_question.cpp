@@ -266,7 +266,9 @@ std::optional<FractionQuestion> ParseFractionQuestion(const QString& text)
         question.terms.append(term);
         expectTerm = false;
     }
-    if (expectTerm)
+    // A bar in the tail alone makes no fraction; nor would such a question draw back in
+    // three lines, its blank denominator line being dropped with the blank lines after it.
+    if (expectTerm || bars.isEmpty())
         return std::nullopt;
 
     const std::optional<QStringList> numerators = FieldsOverBars(lines.at(0), bars);

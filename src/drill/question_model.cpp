@@ -226,7 +226,12 @@ Rational ValueOf(const FractionNumber& n)
 {
     if (!n.isFraction())
         return Integer(n.whole);
-    const std::optional<Rational> r = MakeRational(n.whole * n.den + n.num, n.den);
+    // A mixed number read from a paper may be too large for 64 bits; it then has no
+    // value, like one beyond kRationalLimit.
+    qint64 units = 0;
+    if (__builtin_mul_overflow(n.whole, n.den, &units) || __builtin_add_overflow(units, n.num, &units))
+        return Rational{};
+    const std::optional<Rational> r = MakeRational(units, n.den);
     return r ? *r : Rational{};
 }
 
