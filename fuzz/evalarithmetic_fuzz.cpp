@@ -52,9 +52,12 @@ void CheckExact(const QString& expression)
     CheckValue(text);
     if (text.contains(u'E'))
         return;
+    // The text evaluates to itself, exactly where its digits fit a fraction
+    // (0.000342781875658588 needs a denominator beyond the limit and goes through doubles).
+    FUZZ_CHECK(ValueText(text) == text);
     const ExactResult back = EvaluateExact(text);
-    FUZZ_CHECK(back.outcome == ExactOutcome::Value);
-    if (back.value == exact.value)
+    FUZZ_CHECK(back.outcome != ExactOutcome::NoValue);
+    if (back.outcome == ExactOutcome::TooLarge || back.value == exact.value)
         return;
     // Rounded to fifteen significant digits (fewer once trailing zeros are dropped:
     // 99999/1111 is 90.00900090009), within half a unit of the fifteenth.
