@@ -62,10 +62,17 @@ void CheckExact(const QString& expression)
     // Rounded to fifteen significant digits (fewer once trailing zeros are dropped:
     // 99999/1111 is 90.00900090009), within half a unit of the fifteenth.
     FUZZ_CHECK(SignificantDigits(text) <= 15);
-    const double wanted = double(exact.value.num) / double(exact.value.den);
-    const double shown = double(back.value.num) / double(back.value.den);
-    const int firstDigit = int(std::floor(std::log10(std::abs(wanted))));
-    FUZZ_CHECK(std::abs(shown - wanted) <= 0.5000001 * std::pow(10.0, firstDigit - 14));
+    // The difference is worked from the exact fractions (both terms below 2^100), so
+    // that double rounding of the two values does not count against the text.
+    using Wide = __int128;
+    const Wide cross = Wide(exact.value.num) * back.value.den - Wide(back.value.num) * exact.value.den;
+    const long double difference =
+        std::fabs(static_cast<long double>(cross)
+                  / (static_cast<long double>(exact.value.den) * static_cast<long double>(back.value.den)));
+    const long double wanted =
+        std::fabs(static_cast<long double>(exact.value.num) / static_cast<long double>(exact.value.den));
+    const int firstDigit = int(std::floor(std::log10(wanted)));
+    FUZZ_CHECK(difference <= 0.5L * std::pow(10.0L, firstDigit - 14) * (1 + 1e-9L));
 }
 } // namespace
 
