@@ -73,11 +73,23 @@ class ExactArithmetic {
     qint64 units = 0;
     for (QChar c : whole) units = units * 10 + (c.unicode() - u'0');
     for (QChar c : fraction) units = units * 10 + (c.unicode() - u'0');
+    // Up to 15 digits are below kRationalLimit, and a whole number is in lowest terms.
+    constexpr qsizetype kSafeDigits = 15;
+    if (fraction.isEmpty() && whole.size() <= kSafeDigits) return Rational{units, 1};
     const std::optional<Rational> value = MakeRational(units, PowerOfTen(int(fraction.size())));
     return value ? value : TooLarge();
   }
 
   std::optional<Rational> Apply(QChar op, const Rational& a, const Rational& b) {
+    // Whole numbers (most questions) need no common denominator and no reducing.
+    if (a.isInteger() && b.isInteger() && op != u'/') {
+      qint64 result = 0;
+      const bool overflow = op == u'+'   ? __builtin_add_overflow(a.num, b.num, &result)
+                            : op == u'-' ? __builtin_sub_overflow(a.num, b.num, &result)
+                                         : __builtin_mul_overflow(a.num, b.num, &result);
+      if (overflow || result > kRationalLimit || result < -kRationalLimit) return TooLarge();
+      return Rational{result, 1};
+    }
     Op operation = Op::Add;
     switch (op.unicode()) {
       case u'+': operation = Op::Add; break;
