@@ -207,6 +207,12 @@ void EditorTest::addingGeneralQuestions_data()
     QTest::addRow("rounded answer confirmed") << QStringLiteral("8÷3＝") << QStringLiteral("2.67")
                                               << true << true << QStringList{confirm}
                                               << QStringList{QStringLiteral("8÷3＝|2.67|0")};
+    QTest::addRow("decimal answer typed, nothing asked")
+        << QStringLiteral("79.8-72.7=") << QStringLiteral("7.1") << true << true << QStringList{}
+        << QStringList{QStringLiteral("79.8－72.7＝|7.1|0")};
+    QTest::addRow("decimal answer computed exactly")
+        << QStringLiteral("31.1-30.2=") << QString() << true << true << QStringList{}
+        << QStringList{QStringLiteral("31.1－30.2＝|0.9|0")};
     QTest::addRow("square with typed answer") << QStringLiteral("3²＋1＝") << QStringLiteral("10")
                                               << true << true << QStringList{}
                                               << QStringList{QStringLiteral("3²＋1＝|10|0")};

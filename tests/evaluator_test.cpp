@@ -14,6 +14,10 @@ private slots:
     void bracketDepth();
     void format_data();
     void format();
+    void valueText_data();
+    void valueText();
+    void formatExact_data();
+    void formatExact();
 };
 
 void EvaluatorTest::values_data()
@@ -53,6 +57,8 @@ void EvaluatorTest::values()
     const auto value = EvaluateExpression(expression);
     QVERIFY2(value.has_value(), qPrintable(expression));
     QCOMPARE(*value, expected);
+    // The exact evaluation reads the same grammar.
+    QCOMPARE(ValueText(expression), FormatNumber(expected));
 }
 
 void EvaluatorTest::rejected_data()
@@ -91,6 +97,7 @@ void EvaluatorTest::rejected()
 {
     QFETCH(QString, expression);
     QVERIFY(!EvaluateExpression(expression).has_value());
+    QVERIFY(ValueText(expression).isEmpty());
 }
 
 void EvaluatorTest::bracketDepth_data()
@@ -111,6 +118,7 @@ void EvaluatorTest::bracketDepth()
     const auto value = EvaluateExpression(expression);
     QCOMPARE(value.has_value(), accepted);
     if (accepted) QCOMPARE(*value, -1.0);
+    QCOMPARE(ValueText(expression), accepted ? QString("-1") : QString());
 }
 
 void EvaluatorTest::format_data()
@@ -145,6 +153,107 @@ void EvaluatorTest::format()
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(FormatNumber(value), expected);
+}
+
+// Decimal arithmetic is worked exactly: binary floating point made 79.8-72.7 read
+// 7.09999999999999, and the test room then marked a pupil's 7.1 wrong. Numbers too large
+// for exact fractions still get the double value, in the same text form as before.
+void EvaluatorTest::valueText_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("fallsBack");  // too large to work exactly
+
+    QTest::addRow("difference, was 7.09999999999999") << "79.8-72.7" << "7.1" << false;
+    QTest::addRow("difference, was 0.900000000000002") << "31.1-30.2" << "0.9" << false;
+    QTest::addRow("difference to a whole") << "8.2-1.2" << "7" << false;
+    QTest::addRow("negative difference") << "0.3-0.75" << "-0.45" << false;
+    QTest::addRow("sum") << "0.1+0.2" << "0.3" << false;
+    QTest::addRow("sum to a whole") << "4.35+2.65" << "7" << false;
+    QTest::addRow("three places") << "1.005+2.005" << "3.01" << false;
+    QTest::addRow("cancels to zero") << "0.1+0.2-0.3" << "0" << false;
+    QTest::addRow("product") << "1.1*1.1" << "1.21" << false;
+    QTest::addRow("product to a whole") << "2.5*0.4" << "1" << false;
+    QTest::addRow("product of three") << "0.7*3*10" << "21" << false;
+    QTest::addRow("small product") << "0.03*0.07" << "0.0021" << false;
+    QTest::addRow("quotient, half") << "6/4" << "1.5" << false;
+    QTest::addRow("quotient of decimals") << "0.3/0.1" << "3" << false;
+    QTest::addRow("quotient, eighth") << "1/8" << "0.125" << false;
+    QTest::addRow("decimal quotient") << "7.5/2.5" << "3" << false;
+    QTest::addRow("third times three") << "1/3*3" << "1" << false;
+    QTest::addRow("quotient, thirds") << "10/3" << "3.33333333333333" << false;
+    QTest::addRow("quotient, two thirds") << "2/3" << "0.666666666666667" << false;
+    QTest::addRow("negative two thirds") << "-2/3" << "-0.666666666666667" << false;
+    QTest::addRow("quotient, sevenths") << "100/7" << "14.2857142857143" << false;
+    QTest::addRow("decimal quotient, not ending") << "1/0.3" << "3.33333333333333" << false;
+    QTest::addRow("brackets of differences") << "(79.8-72.7)*(3.3-1.2)" << "14.91" << false;
+    QTest::addRow("nested brackets") << "((1.2+3.4)*5-0.6)/4" << "5.6" << false;
+    QTest::addRow("negated bracket") << "-(0.5-1.25)" << "0.75" << false;
+    QTest::addRow("minus a negative decimal") << "3--0.1" << "3.1" << false;
+    QTest::addRow("smallest written out") << "1/100000" << "0.00001" << false;
+    QTest::addRow("small in exponent form") << "0.0000015" << "1.5E-06" << false;
+    QTest::addRow("long zeros read exactly") << "0.50000000000000000000000+0007.1" << "7.6" << false;
+    QTest::addRow("largest written out") << "999999999999999" << "999999999999999" << false;
+    QTest::addRow("at the limit") << "999999999999999+1" << "1E+15" << false;
+    QTest::addRow("half, rounded to even up") << "123456789012345.5" << "123456789012346" << false;
+    QTest::addRow("half, rounded to even down") << "123456789012344.5" << "123456789012344" << false;
+    QTest::addRow("denominator just below the limit")
+        << "1/3/7/11/13/17/19/23/29/31/37/41" << "3.28676790089474E-14" << false;
+    // No value where the exact divisor is zero; doubles divided by 5.55E-17 here.
+    QTest::addRow("division by an exact zero") << "1/(0.1+0.2-0.3)" << "" << false;
+
+    QTest::addRow("product beyond the limit") << "1000000000000000*10" << "1E+16" << true;
+    QTest::addRow("sixteen digits") << "1234567890123456" << "1.23456789012346E+15" << true;
+    QTest::addRow("sixteen digits with a half") << "999999999999999.5" << "1E+15" << true;
+    QTest::addRow("large on the way, small at the end")
+        << "10000000000*10000000-100000000000000000+0.5" << "0.5" << true;
+    QTest::addRow("denominator beyond the limit")
+        << "1/3/7/11/13/17/19/23/29/31/37/41/43" << "7.64364628115056E-16" << true;
+    QTest::addRow("twenty digits after the point") << "0.12345678901234567891" << "0.123456789012346" << true;
+    QTest::addRow("too large, then invalid") << "12345678901234567890+x" << "" << true;
+}
+
+void EvaluatorTest::valueText()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, expected);
+    QFETCH(bool, fallsBack);
+    QCOMPARE(EvaluateExact(expression).outcome == ExactOutcome::TooLarge, fallsBack);
+    QCOMPARE(ValueText(expression), expected);
+}
+
+void EvaluatorTest::formatExact_data()
+{
+    QTest::addColumn<qint64>("num");
+    QTest::addColumn<qint64>("den");
+    QTest::addColumn<QString>("expected");
+
+    QTest::addRow("zero") << qint64(0) << qint64(1) << "0";
+    QTest::addRow("whole") << qint64(42) << qint64(1) << "42";
+    QTest::addRow("negative whole") << qint64(-7) << qint64(1) << "-7";
+    QTest::addRow("tenths") << qint64(71) << qint64(10) << "7.1";
+    QTest::addRow("negative half") << qint64(-3) << qint64(2) << "-1.5";
+    QTest::addRow("fifteen digits exactly") << qint64(123456789012345) << qint64(100000) << "1234567890.12345";
+    QTest::addRow("third") << qint64(10) << qint64(3) << "3.33333333333333";
+    QTest::addRow("seventh") << qint64(1) << qint64(7) << "0.142857142857143";
+    QTest::addRow("rounds up to the next power") << qint64(999999999999999999) << qint64(1000) << "1E+15";
+    QTest::addRow("many binary places") << qint64(999999999999999) << (qint64(1) << 49) << "1.77635683940025";
+    QTest::addRow("below the written-out range") << qint64(1) << qint64(1000000) << "1E-06";
+    QTest::addRow("largest numerator") << std::numeric_limits<qint64>::max() << qint64(1)
+                                       << "9.22337203685478E+18";
+    QTest::addRow("most negative numerator") << std::numeric_limits<qint64>::min() << qint64(1)
+                                             << "-9.22337203685478E+18";
+    QTest::addRow("largest denominator") << qint64(1) << std::numeric_limits<qint64>::max()
+                                         << "1.0842021724855E-19";
+    QTest::addRow("no denominator") << qint64(1) << qint64(0) << "";
+}
+
+void EvaluatorTest::formatExact()
+{
+    QFETCH(qint64, num);
+    QFETCH(qint64, den);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatNumber(Rational{num, den}), expected);
 }
 
 QTEST_APPLESS_MAIN(EvaluatorTest)

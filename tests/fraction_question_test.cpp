@@ -139,6 +139,10 @@ void FractionQuestionTest::readsOtherPaddings_data()
     QTest::addRow("decimal_whole_term")
         << Lines("         1", "0.5 × ── ＝", "         2")
         << FractionQuestion{{Whole("0.5"), Frac("1", "2")}, {kTimesSign}, {}};
+    // Found by fuzzing: blanks of both kinds around the tail all go, so it draws back the same.
+    QTest::addRow("mixed_blanks_around_tail")
+        << Lines("  3", "── ＝　  （化成小数）　 \t　", "  4")
+        << FractionQuestion{{Frac("3", "4")}, {}, QStringLiteral("（化成小数）")};
 }
 
 void FractionQuestionTest::readsOtherPaddings()
@@ -172,6 +176,9 @@ void FractionQuestionTest::refusesOtherForms_data()
     QTest::addRow("decimal_whole_of_mixed") << Lines("     1", "1.5── ＝", "     2");
     QTest::addRow("tab") << Lines("\t1", "── ＝", "  5");
     QTest::addRow("empty") << QString();
+    // Found by fuzzing: no fraction, a bar in the tail, an ideographic blank last line.
+    QTest::addRow("bar_only_in_tail") << Lines("", "2 ＋ 3 ＝ ──", "　");
+    QTest::addRow("bar_only_in_tail_lone_breaks") << QStringLiteral("   \n2=.─\r  　 ");
 }
 
 void FractionQuestionTest::refusesOtherForms()

@@ -81,11 +81,6 @@ double Value(const QString& evaluated)
     return ok ? v : std::nan("");
 }
 
-bool Close(double a, double b)
-{
-    return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
-}
-
 // The drawn fraction question as an arithmetic text for the evaluator.
 QString FractionExpression(const FractionQuestion& q)
 {
@@ -355,17 +350,20 @@ void GeneratorTest::checkAnswer(const GeneratedQuestion& g)
     QVERIFY2(typed.right(), qPrintable("typed answer judged wrong: " + what));
 
     if (g.type == QuestionType::Fraction) {
+        // The evaluator works exactly, so the stored answer worked as a sum has the
+        // same text as the question worked.
         const FractionQuestion drawn = *ParseFractionQuestion(g.question);
-        const double expected = Value(EvalArithmetic(FractionExpression(drawn)));
+        const QString evaluated = EvalArithmetic(FractionExpression(drawn));
+        const double expected = Value(evaluated);
         const FractionParts parts = SplitFractionAnswer(g.answer);
         if (!parts.isFraction) {
             QVERIFY2(!parts.number.contains('.'), qPrintable(what));
-            QVERIFY2(Close(Value(parts.number), expected), qPrintable(what));
+            QCOMPARE(parts.number, evaluated);
             return;
         }
         const int n = parts.numerator.toInt(), d = parts.denominator.toInt();
-        const double stored = (parts.whole.isEmpty() ? 0 : parts.whole.toInt()) + double(n) / d;
-        QVERIFY2(Close(stored, expected), qPrintable("value: " + what));
+        const QString stored = (parts.whole.isEmpty() ? QString() : parts.whole + "+") + parts.numerator + "/" + parts.denominator;
+        QVERIFY2(EvalArithmetic(stored) == evaluated, qPrintable("value: " + what + " / " + evaluated));
         QVERIFY2(n >= 1 && n < d && std::gcd(n, d) == 1, qPrintable("not lowest terms: " + what));
         QCOMPARE(parts.whole.isEmpty(), expected < 1);
         if (parts.whole.isEmpty()) {
@@ -405,15 +403,11 @@ void GeneratorTest::checkAnswer(const GeneratedQuestion& g)
         QCOMPARE(EvalArithmetic(filled), right);
         return;
     }
-    // The evaluator works in binary floating point and writes 15 digits: 8.2－1.1 comes
-    // out as 7.09999999999999. The stored answer is the exact decimal a pupil types.
-    const QString evaluated = EvalArithmetic(g.question);
-    if (g.answer.contains('.')) {
-        QVERIFY2(Close(Value(g.answer), Value(evaluated)), qPrintable(what + " / " + evaluated));
+    // Exactly the text the editor computes for the question, decimals included (8.2－1.1
+    // is 7.1, not a binary neighbour of it), and so exactly what a pupil types.
+    QCOMPARE(g.answer, EvalArithmetic(g.question));
+    if (g.answer.contains('.'))
         QVERIFY2(!g.answer.endsWith('0'), qPrintable(what));
-    } else {
-        QCOMPARE(g.answer, evaluated);
-    }
 }
 
 void GeneratorTest::sameSeedSamePaper()

@@ -130,6 +130,11 @@ void QuestionEntryTest::checkAnswer_data()
     QTest::addRow("rounded answer is asked about")
         << QStringLiteral("8÷3＝") << QStringLiteral("2.67") << AnswerVerdict::Confirm
         << QStringLiteral("2.66666666666667");
+    // Worked exactly: the pupil's 7.1 is the stored answer, not 7.09999999999999.
+    QTest::addRow("decimal difference typed as it is")
+        << QStringLiteral("79.8－72.7＝") << QStringLiteral("7.1") << AnswerVerdict::Keep << QStringLiteral("7.1");
+    QTest::addRow("decimal difference takes its exact value")
+        << QStringLiteral("31.1-30.2=") << QString() << AnswerVerdict::FillComputed << QStringLiteral("0.9");
     QTest::addRow("square keeps the typed answer") << QStringLiteral("3²＋1＝") << QStringLiteral("10")
                                                    << AnswerVerdict::Keep << QString();
     QTest::addRow("square with empty answer stays empty")

@@ -160,6 +160,9 @@ void TextFunctionsTest::evalArithmetic_data()
     QTest::addRow("rounded last digit") << "8÷3＝" << kTestRoomRounds << "2.66666666666667";
     QTest::addRow("whole quotient") << "6÷4×2" << kEditorRounds << "3";
     QTest::addRow("binary fraction noise") << "0.1＋0.2＝" << kEditorRounds << "0.3";
+    QTest::addRow("decimal difference, exact") << "79.8－72.7＝" << kEditorRounds << "7.1";
+    QTest::addRow("decimal difference in the test room") << "31.1－30.2＝（）" << kTestRoomRounds << "0.9";
+    QTest::addRow("decimals in brackets") << "（2.5－1.3）×0.5＝" << kEditorRounds << "0.6";
     QTest::addRow("precedence") << "2＋3×4－6÷2" << kEditorRounds << "11";
     QTest::addRow("empty") << "" << kEditorRounds << "";
     QTest::addRow("only the equals sign") << "＝" << kEditorRounds << "";

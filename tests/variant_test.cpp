@@ -115,12 +115,13 @@ QStringList Numbers(const QString& text)
     return numbers;
 }
 
-double FractionValue(const QString& answer)
+// A fraction answer as an arithmetic text: a mixed number as whole+numerator/denominator.
+QString AnswerExpression(const QString& answer)
 {
     const FractionParts p = SplitFractionAnswer(answer);
     if (!p.isFraction)
-        return p.number.toDouble();
-    return p.whole.toDouble() + p.numerator.toDouble() / p.denominator.toDouble();
+        return p.number;
+    return (p.whole.isEmpty() ? QString() : p.whole + "+") + p.numerator + "/" + p.denominator;
 }
 
 int AnswerKind(const QString& answer)
@@ -153,11 +154,6 @@ QString Substituted(const QString& left, const QString& value)
             out += c;
     }
     return out;
-}
-
-bool Close(double a, double b)
-{
-    return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
 }
 
 QuestionItem Item(int number, const QString& q, const QString& a, int type)
@@ -287,7 +283,7 @@ void VariantTest::keepsTheShape()
                                  was.terms[i].denominator == was.terms[j].denominator);
                 }
             }
-            QVERIFY2(Close(FractionValue(v.answer), EvalArithmetic(Expression(now)).toDouble()), qPrintable(what));
+            QCOMPARE(EvalArithmetic(AnswerExpression(v.answer)), EvalArithmetic(Expression(now)));
             QCOMPARE(AnswerKind(v.answer), AnswerKind(answer));
             continue;
         }
@@ -312,8 +308,7 @@ void VariantTest::keepsTheShape()
                 QCOMPARE(ColumnMask(now.at(0), now.at(1), sign), ColumnMask(was.at(0), was.at(1), sign));
             continue;
         }
-        const double value = EvalArithmetic(v.question).toDouble();
-        QVERIFY2(Close(v.answer.toDouble(), value), qPrintable(what));
+        QCOMPARE(v.answer, EvalArithmetic(v.question));
         QCOMPARE(v.answer.contains('.'), answer.contains('.'));
         const QStringList was = Numbers(question);
         const QStringList now = Numbers(v.question);
@@ -348,6 +343,10 @@ void VariantTest::copiesWhatCannotBeVaried_data()
     QTest::addRow("fraction_typed_line_by_line") << "1\r\n──\r\n2\r\n＋\r\n1\r\n──\r\n4＝" << " 3 \r\n──\r\n 4 \r\n" << "1";
     QTest::addRow("fraction_to_decimal")
         << FormatFractionQuestion({{{"", "3", "4"}}, {}, QStringLiteral("（化成小数）")}) << "0.75" << "1";
+    // A mixed number too large for 64 bits: its value overflowed while being read.
+    QTest::addRow("fraction_too_large")
+        << FormatFractionQuestion({{{"999999999999999", "1", "999999999999999"}, {"", "1", "2"}}, {kPlusSign}, {}})
+        << "1" << "1";
     QTest::addRow("type_not_a_number") << "25＋17＝" << "42" << "x";
 }
 

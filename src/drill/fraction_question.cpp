@@ -67,6 +67,18 @@ Block TermBlock(const FractionTerm& term)
             Spaces(wholeWidth) + Centred(term.denominator, width)};
 }
 
+// Blanks of either kind, mixed in any order, around the tail: what is left does not
+// change when the question is drawn again.
+QString TrimTail(QString tail)
+{
+    auto blank = [](QChar c) { return c.unicode() <= 0x20 || c == kIdeographicSpace; };
+    while (!tail.isEmpty() && blank(tail.front()))
+        tail.remove(0, 1);
+    while (!tail.isEmpty() && blank(tail.back()))
+        tail.chop(1);
+    return tail;
+}
+
 QString TrimEnd(QString line)
 {
     while (!line.isEmpty() && IsBlank(line.back()))
@@ -124,11 +136,7 @@ std::optional<QList<Token>> BarLineTokens(const QString& line, QString& tail)
         }
         if (c == kEqualsSign || c == u'=') {
             tokens.append({TokenKind::Equals, {QString(c), column, column + width}});
-            tail = TrimBlanks(line.mid(i + 1));
-            while (!tail.isEmpty() && tail.front() == kIdeographicSpace)
-                tail.remove(0, 1);
-            while (!tail.isEmpty() && tail.back() == kIdeographicSpace)
-                tail.chop(1);
+            tail = TrimTail(line.mid(i + 1));
             return tokens;
         }
         TokenKind kind;
@@ -266,7 +274,9 @@ std::optional<FractionQuestion> ParseFractionQuestion(const QString& text)
         question.terms.append(term);
         expectTerm = false;
     }
-    if (expectTerm)
+    // A bar in the tail alone makes no fraction; nor would such a question draw back in
+    // three lines, its blank denominator line being dropped with the blank lines after it.
+    if (expectTerm || bars.isEmpty())
         return std::nullopt;
 
     const std::optional<QStringList> numerators = FieldsOverBars(lines.at(0), bars);

@@ -226,7 +226,12 @@ Rational ValueOf(const FractionNumber& n)
 {
     if (!n.isFraction())
         return Integer(n.whole);
-    const std::optional<Rational> r = MakeRational(n.whole * n.den + n.num, n.den);
+    // A mixed number read from a paper may be too large for 64 bits; it then has no
+    // value, like one beyond kRationalLimit.
+    qint64 units = 0;
+    if (__builtin_mul_overflow(n.whole, n.den, &units) || __builtin_add_overflow(units, n.num, &units))
+        return Rational{};
+    const std::optional<Rational> r = MakeRational(units, n.den);
     return r ? *r : Rational{};
 }
 
@@ -339,7 +344,7 @@ QString AnswerText(const Question& q)
                                      if (const std::optional<Decimal> d = ToDecimal(*value, 15))
                                          return DecimalText(*d);
                                      // A value like 10/3: as the evaluator writes it.
-                                     return FormatNumber(double(value->num) / double(value->den));
+                                     return FormatNumber(*value);
                                  },
                                  [&value](const FractionArithmetic&) { return FractionAnswerText(*value); },
                                  [&value](const LetterEquation& l) { return l.answerPrefix + Number(value->num); }},

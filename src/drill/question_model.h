@@ -1,6 +1,6 @@
 #pragma once
-#include "drill/rational.h"
 #include "store/paper.h"
+#include "text/rational.h"
 
 #include <QString>
 

@@ -269,6 +269,8 @@ std::optional<Question> ReadFraction(const QString& text, const QString& answer)
                 return std::nullopt;
             if (n.whole > 0 && n.num >= n.den)
                 return std::nullopt;  // a mixed number holds a proper fraction
+            if (n.whole > (kRationalLimit - n.num) / n.den)
+                return std::nullopt;  // too large to work with
         }
         if (i > 0)
             q.ops[i - 1] = *OpOfSign(drawn->operators.at(i - 1));

@@ -135,6 +135,5 @@ QString NormaliseSymbols(const QString& text) {
 
 QString EvalArithmetic(const QString& text, int rounds) {
   const QString prepared = ApplyRows(text, kPreparationRows, rounds);
-  const auto value = EvaluateExpression(prepared);
-  return value ? FormatNumber(*value) : QString();
+  return ValueText(prepared);
 }

@@ -15,7 +15,7 @@ QString ReplaceRepeated(const QString& text, const QString& searched, const QStr
 // digits into ASCII. Uses the editor's round limit.
 QString NormaliseSymbols(const QString& text);
 
-// The value of an arithmetic text ("25＋17＝", "8×（2＋3）＝（）") as text: whole values as
-// plain digits, others with at most 15 significant digits. Empty text when it cannot be
-// computed.
+// The value of an arithmetic text ("25＋17＝", "8×（2＋3）＝（）") as text, worked exactly:
+// whole values as plain digits, terminating decimals as they are (79.8－72.7 gives 7.1),
+// others with at most 15 significant digits. Empty text when it cannot be computed.
 QString EvalArithmetic(const QString& text, int rounds = kEditorRounds);

@@ -5,9 +5,10 @@
 
 #include <optional>
 
-// Exact arithmetic for the questions the program makes: numbers of primary-school
-// size, kept as fractions in lowest terms so that an answer is computed, never guessed
-// from a floating-point value.
+// Exact arithmetic on the numbers of questions: numbers of primary-school size, kept as
+// fractions in lowest terms so that an answer is computed, never guessed from a
+// floating-point value. The question generator makes its questions with it, and the
+// evaluator works typed arithmetic with it.
 
 enum class Op : quint8 { Add, Sub, Mul, Div };
 

@@ -1,4 +1,4 @@
-#include "drill/rational.h"
+#include "text/rational.h"
 
 #include <array>
 #include <cstdlib>
