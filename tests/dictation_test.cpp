@@ -1,4 +1,5 @@
 #include "drill/dictation.h"
+#include "store/paper.h"
 #include "store/pupiloptions.h"
 #include "store/settings.h"
 #include "support/files.h"
@@ -12,7 +13,9 @@ private slots:
     void timing_data();
     void timing();
     void readingLimit();
-    void drawnFractionsAreShownNotRead();
+    void drawnFractions_data();
+    void drawnFractions();
+    void everyQuestionOfTheSampleFractionPaperIsRead();
     void choiceLists();
     void optionsRead_data();
     void optionsRead();
@@ -133,16 +136,80 @@ void DictationTest::readingLimit()
     QVERIFY(DictationTiming::readingLimitTicks(QString(1000, u'一')) * kDictationTickMs <= 30000);
 }
 
-void DictationTest::drawnFractionsAreShownNotRead()
-{
-    const QString drawn = QStringLiteral(" 3     1 \r\n──＋──＝\r\n 4     2 ");
-    const SpokenText spoken = SpeakQuestion(drawn);
-    QCOMPARE(spoken.speech, kUnreadableSpeech);
-    QVERIFY(!spoken.complete);
+namespace {
+const QString kSampleFractionPaper = QStringLiteral(ZENTARO_DATA_DIR "/ShiJuan/一年级/2 分数线练习.tpz");
 
-    const SpokenText inlineForm = SpeakQuestion(QStringLiteral("3/4＋1/2＝"));
-    QCOMPARE(inlineForm.speech, QStringLiteral("四分之三加二分之一等于几"));
-    QVERIFY(inlineForm.complete);
+QList<QuestionItem> SampleFractionQuestions()
+{
+    PaperDocument doc;
+    if (!doc.load(kSampleFractionPaper))
+        return {};
+    return doc.listQuestions().items;
+}
+} // namespace
+
+// A fraction-line question drawn over three lines is read in its one-line form; a drawn
+// text that is not in the question layout is not read, and its text is shown at once.
+void DictationTest::drawnFractions_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("speech");
+    QTest::addColumn<bool>("complete");
+    const auto row = [](const char* name, const QString& question, const char* speech, bool complete = true) {
+        QTest::addRow("%s", name) << question << QString::fromUtf8(speech) << complete;
+    };
+
+    row("mixed_plus_proper", QStringLiteral("   3       1\r\n2── ＋ ── ＝\r\n   4       4"), "二又四分之三加四分之一等于几");
+    row("times", QStringLiteral("  2      3\r\n── × ── ＝\r\n  3      4"), "三分之二乘四分之三等于几");
+    row("times_whole_number", QStringLiteral("  2\r\n── × 6 ＝\r\n  3"), "三分之二乘六等于几");
+    row("three_terms", QStringLiteral("  1       1       1\r\n── ＋ ── － ── ＝\r\n  6       3       2"),
+        "六分之一加三分之一减二分之一等于几");
+    row("divided_by_mixed", QStringLiteral(" 12       7\r\n── ÷ 1── ＝\r\n 25      10"),
+        "二十五分之十二除以一又十分之七等于几");
+    // Typed by hand with other padding: still the layout, as long as each number stands
+    // over or under its own bar.
+    row("hand_padded", QStringLiteral(" 3     1 \r\n──＋──＝\r\n 4     2 "), "四分之三加二分之一等于几");
+    row("line_breaks_cr_only", QStringLiteral("  1       2\r── ＋ ── ＝\r  5       5"), "五分之一加五分之二等于几");
+
+    // From the sample paper installed with the program.
+    const QList<QuestionItem> sample = SampleFractionQuestions();
+    if (sample.size() >= 9) {
+        row("sample_paper_sum", sample.at(0).question, "五分之一加五分之二等于几");
+        row("sample_paper_times", sample.at(7).question, "三分之二乘四分之三等于几");
+        row("sample_paper_to_a_decimal", sample.at(8).question, "四分之三等于几，化成小数");
+    }
+
+    // Not the layout: the text is shown.
+    row("four_lines", QStringLiteral("1\r\n──\r\n2\r\n＋1＝"), "请看屏幕上的题目", false);
+    row("denominator_missing", QStringLiteral("  1       2\r\n── ＋ ── ＝\r\n  5"), "请看屏幕上的题目", false);
+    row("number_over_no_bar", QStringLiteral("  1   9   2\r\n── ＋ ── ＝\r\n  5       5"), "请看屏幕上的题目", false);
+    row("no_equals_sign", QStringLiteral("  3\r\n──\r\n  4"), "请看屏幕上的题目", false);
+    row("letter_over_the_bar", QStringLiteral("  x\r\n── ＋ 1 ＝\r\n  4"), "请看屏幕上的题目", false);
+
+    // Fractions written inline are read as they are.
+    row("inline", QStringLiteral("3/4＋1/2＝"), "四分之三加二分之一等于几");
+}
+
+void DictationTest::drawnFractions()
+{
+    QFETCH(QString, question);
+    QFETCH(QString, speech);
+    QFETCH(bool, complete);
+    const SpokenText spoken = SpeakQuestion(question);
+    QCOMPARE(spoken.speech, speech);
+    QCOMPARE(spoken.complete, complete);
+}
+
+void DictationTest::everyQuestionOfTheSampleFractionPaperIsRead()
+{
+    const QList<QuestionItem> sample = SampleFractionQuestions();
+    QCOMPARE(sample.size(), 10);
+    for (const QuestionItem& item : sample) {
+        const SpokenText spoken = SpeakQuestion(item.question);
+        QVERIFY2(spoken.complete && spoken.speech.contains(QStringLiteral("分之"))
+                     && spoken.speech.contains(QStringLiteral("等于几")),
+                 qPrintable(item.question + " → " + spoken.speech));
+    }
 }
 
 void DictationTest::choiceLists()

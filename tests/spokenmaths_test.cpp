@@ -169,6 +169,11 @@ void SpokenMathsTest::fractions_data()
     row("negative", "－3/4", "负四分之三");
     row("decimal_numerator", "1.5/3", "三分之一点五");
     row("slash_not_between_numbers", "（1＋2）/3", "一与二的和除以三");
+    // The one-line forms of drawn fraction-line questions.
+    row("mixed_sum", "2又3/4＋1/4＝", "二又四分之三加四分之一等于几");
+    row("times_whole_number", "2/3×6＝", "三分之二乘六等于几");
+    row("divided_by_mixed", "12/25÷1又7/10＝", "二十五分之十二除以一又十分之七等于几");
+    row("result_as_a_decimal", "3/4＝（化成小数）", "四分之三等于几，化成小数");
 }
 
 void SpokenMathsTest::fractions()

@@ -2,6 +2,7 @@
 #include "app/commandline.h"
 #include "app/datafolderstart.h"
 #include "app/firstpaint.h"
+#include "app/generatecommand.h"
 #include "app/windowset.h"
 #include "platform/fonts.h"
 #include "platform/keysound.h"
@@ -13,6 +14,7 @@
 int main(int argc, char* argv[])
 {
     CommandLine commandLine;  // subcommands are added to it here, before it is read
+    commandLine.addSubcommand(GenerateSubcommand());
     // --help, --version and subcommands need no display: settled before the window system.
     const CommandLine::Next next = commandLine.parse(ArgumentsOf(argc, argv));
     if (next != CommandLine::Next::StartProgram) {

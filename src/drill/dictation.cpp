@@ -1,20 +1,23 @@
 #include "drill/dictation.h"
 
+#include "drill/fraction_question.h"
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
 
 namespace {
 
-constexpr QChar kFractionBar = QChar(0x2500);  // "─"
-
-// A fraction-line question draws its fractions as a numerator line, a bar line of "─"
-// and a denominator line. The question layout of the paper generator takes such a
-// question apart; this is where its inline form (2又3/4＋1/4＝) is to come from, to be
-// read by SpeakArithmetic like any other question. Until then it is not read.
-std::optional<QString> InlineFromDrawnFractions(const QString&)
+// A fraction-line question draws its fractions over three lines: numerator line, bar line
+// of "─" with the signs and "＝", denominator line. Read aloud, it is its one-line form
+// (2又3/4＋1/4＝), which SpeakArithmetic reads like any other question. A drawn text the
+// question layout does not take apart (typed by hand in some other way) has no such form.
+std::optional<QString> InlineFromDrawnFractions(const QString& question)
 {
-    return std::nullopt;
+    const std::optional<FractionQuestion> drawn = ParseFractionQuestion(question);
+    if (!drawn)
+        return std::nullopt;
+    return FractionQuestionOneLine(*drawn);
 }
 
 constexpr int kTicksPerSecond = 1000 / kDictationTickMs;

@@ -10,8 +10,10 @@
 // timer and its speech service.
 
 // A question of a paper as it is read out. Questions of every type are read by
-// SpeakArithmetic; a fraction-line question whose fractions are drawn over three lines
-// cannot be read yet and comes back incomplete, so its text is shown at once.
+// SpeakArithmetic; a fraction-line question whose fractions are drawn over three lines is
+// read in its one-line form (2又3/4＋1/4＝). A drawn text that is not in the question
+// layout of fraction_question.h cannot be read and comes back incomplete, so its text is
+// shown at once.
 SpokenText SpeakQuestion(const QString& question);
 
 // The start screen's lists for the dictation options, in order.

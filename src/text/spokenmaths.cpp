@@ -377,6 +377,13 @@ private:
         return true;
     }
 
+    // A round bracket holding words alone, after "＝": how the result is to be given.
+    static bool isInstruction(const Node& node)
+    {
+        return node.tok.kind == Tok::Open && node.closed && node.tok.arg == Round && node.inside.size() == 1
+               && node.inside.at(0).tok.kind == Tok::Words;
+    }
+
     // The top level reads a comparison question "3＋2○6" as 比较三加二和六的大小.
     QString renderTop(const QList<Node>& seq)
     {
@@ -443,6 +450,11 @@ private:
                 if (end == seq.size() || seq.at(end).tok.kind == Tok::Pause) {
                     out += QStringLiteral("几");
                     i = end - 1;
+                } else if (isInstruction(seq.at(end))
+                           && (end + 1 == seq.size() || seq.at(end + 1).tok.kind == Tok::Pause)) {
+                    // "3/4＝（化成小数）": the result is asked for, in the form the words say.
+                    out += QStringLiteral("几，") + seq.at(end).inside.at(0).tok.text;
+                    i = end;
                 }
                 break;
             }

@@ -21,7 +21,8 @@ inline constexpr qsizetype kMaxSpokenChars = 300;
 // "3/4" 四分之三, "2又3/4" 二又四分之三. Full-width and half-width signs alike; letters
 // by their names (x 艾克斯); "²" 的平方; brackets that hold one operation as 与…的和,
 // others as 左括号…右括号; "＝" at the end, or followed only by an empty answer
-// bracket, as 等于几. Characters it cannot read are left out and make the result
+// bracket, as 等于几; "＝" followed only by words in brackets ("＝（化成小数）") as
+// 等于几，化成小数. Characters it cannot read are left out and make the result
 // incomplete; a text with nothing readable gives kUnreadableSpeech.
 SpokenText SpeakArithmetic(QStringView text);
 
