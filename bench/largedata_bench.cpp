@@ -8,6 +8,7 @@
 // Each timed step ends with a synchronous repaint of the window, so layout and drawing of
 // what is shown count too.
 #include "app/windowset.h"
+#include "drill/timelimits.h"
 #include "platform/messagebox.h"
 #include "store/datapaths.h"
 #include "store/paper.h"
@@ -150,7 +151,7 @@ public:
         s->cmbgrade->setCurrentIndex(s->cmbgrade->findText(grade));
         s->cmbgradeChange();
         s->cmbshijuan->setCurrentIndex(s->cmbshijuan->findText(paper));
-        s->cmbtime->setCurrentIndex(6);
+        s->cmbtime->setCurrentIndex(kNoTimeLimitIndex);
     }
     // Back to the start screen, the way "退出" during a test would not: as after "返回".
     void leaveRoom()

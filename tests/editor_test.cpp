@@ -531,6 +531,18 @@ void EditorTest::brokenPaperIsReported()
     QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), QStringLiteral("2＋2＝"));
     QCOMPARE(e.lbltal->text(), QStringLiteral("本试卷共有题目：2，当前题：2"));
     QVERIFY(f.boxes.boxes().isEmpty());
+
+    // A full-width space before the digit is no blank: the type is no number here either,
+    // as in the test room.
+    f.paper(kGrade, kPaper,
+            Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0),
+                   "<lesson Timu=\"" + EncodeText(QStringLiteral("3＋3＝")).toLatin1()
+                       + "\" Daan=\"" + EncodeText(QStringLiteral("6")).toLatin1() + "\" Tixing=\"\u30001\"/>"}));
+    e.cmbshijuanChange();
+    e.selectRow(1);
+    QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), QStringLiteral("3＋3＝"));
+    QCOMPARE(TfrmBasicSet::BoxText(e.txtdaan), QString());
+    QVERIFY(f.boxes.boxes().isEmpty());
 }
 
 void EditorTest::failedSavesAreReported()

@@ -1,4 +1,5 @@
 #include "app/windowset.h"
+#include "drill/timelimits.h"
 #include "platform/keysound.h"
 #include "platform/mp3decoder.h"
 #include "store/datapaths.h"
@@ -295,7 +296,7 @@ void KeySoundTest::everyKeyTypedInTheRoomIsHeardOnce()
     CreateWindowSet();
     Tfrmsplash* splash = Windows().frmsplash;
     splash->show();
-    splash->cmbtime->setCurrentIndex(6);  // no time limit
+    splash->cmbtime->setCurrentIndex(kNoTimeLimitIndex);
     QVERIFY(splash->cmbshijuan->count() > 0);
     splash->btn_beginClick();
     Tfrmtest* room = Windows().frmtest;

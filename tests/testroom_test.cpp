@@ -1,6 +1,7 @@
 #include "app/windowset.h"
 #include "drill/pacer.h"
 #include "drill/showntext.h"
+#include "drill/timelimits.h"
 #include "platform/keysound.h"
 #include "store/datapaths.h"
 #include "store/encoding.h"
@@ -31,7 +32,7 @@ const QString kRight = kMarkRight;
 const QString kWrong = kMarkWrong;
 constexpr int kOneMinute = 0;
 constexpr int kTwoMinutes = 1;
-constexpr int kUntimed = 6;
+constexpr int kUntimed = kNoTimeLimitIndex;
 
 struct Question {
     QString question;

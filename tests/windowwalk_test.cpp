@@ -3,6 +3,7 @@
 // window must show more than a background.
 #include "app/application.h"
 #include "app/windowset.h"
+#include "drill/timelimits.h"
 #include "platform/fonts.h"
 #include "platform/modal.h"
 #include "store/encoding.h"
@@ -374,7 +375,7 @@ void WindowWalkTest::listsFitTheirWidth()
             problems << QStringLiteral("shows “%1” instead of the last question").arg(shownQuestion());
     };
     if (review) {
-        w.frmsplash->cmbtime->setCurrentIndex(6);  // no time limit
+        w.frmsplash->cmbtime->setCurrentIndex(kNoTimeLimitIndex);
         w.frmsplash->btn_begin->click();
         Tfrmtest* room = w.frmtest;
         for (int i = 0; i < questions; ++i)

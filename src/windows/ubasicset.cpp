@@ -8,6 +8,7 @@
 #include "platform/print.h"
 #include "windows/controlnames.h"
 #include "windows/listfit.h"
+#include "windows/look.h"
 #include "windows/ubasicset_model.h"
 
 #include <QApplication>
@@ -34,14 +35,6 @@ constexpr int kClientHeight = 718;
 constexpr int kTopBarHeight = 65;
 constexpr int kListWidth = 457;
 constexpr int kListRowHeight = 26;
-
-QFont PixelFont(const char* family, int pixels, bool bold = false)
-{
-    QFont font(QString::fromUtf8(family));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 } // namespace
 
@@ -317,7 +310,7 @@ void TfrmBasicSet::LVmodifyClick()
     unlockBoxes();
     cmbtype->setCurrentIndex(-1);
     loadBox(txttimu, item.question);
-    const std::optional<int> type = QuestionTypeIndex(item.type);
+    const std::optional<int> type = ParseQuestionType(item.type);
     if (!type)
         throw std::runtime_error(
             QStringLiteral("“%1”不是有效的题型。").arg(item.type).toStdString());

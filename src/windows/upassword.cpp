@@ -3,9 +3,9 @@
 #include "app/windowset.h"
 #include "platform/messagebox.h"
 #include "store/encoding.h"
-#include "store/fraction.h"
 #include "store/settings.h"
-#include "windows/adminstyle.h"
+#include "text/lines.h"
+#include "windows/look.h"
 #include "windows/controlnames.h"
 #include "windows/uset.h"
 

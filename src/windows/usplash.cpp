@@ -10,6 +10,7 @@
 #include "store/datapaths.h"
 #include "store/settings.h"
 #include "windows/controlnames.h"
+#include "windows/look.h"
 #include "windows/splashart.h"
 #include "windows/ubasicset.h"
 #include "windows/uset.h"
@@ -59,26 +60,11 @@ bool SettingsFileUsable(const QString& path)
     return true;
 }
 
-QToolButton* MakeToolButton(QWidget* parent, const QString& caption, const QString& hint,
-                            ToolGlyph glyph, QSize size)
+QToolButton* MakeSplashToolButton(QWidget* parent, const QString& caption, const QString& hint,
+                                  ToolGlyph glyph, QSize size)
 {
-    auto* b = new QToolButton(parent);
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setIcon(ToolIcon(glyph, kToolIconSize));
-    b->setIconSize(QSize(kToolIconSize, kToolIconSize));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFocusPolicy(Qt::NoFocus);
-    QFont f(QStringLiteral("宋体"));
-    f.setPixelSize(12);
-    b->setFont(f);
-    b->setStyleSheet(QStringLiteral(
-        "QToolButton { background-color: #363636; color: white; border: none;"
-        " border-radius: 3px; padding: 2px 0px 1px 0px; }"
-        "QToolButton:hover { background-color: #4E4E4E; }"
-        "QToolButton:pressed { background-color: #262626; }"));
+    QToolButton* b = MakeToolButton(parent, caption, ToolIcon(glyph, kToolIconSize),
+                                    ToolButtonLook::StartScreen, hint);
     b->resize(size);
     return b;
 }
@@ -86,23 +72,18 @@ QToolButton* MakeToolButton(QWidget* parent, const QString& caption, const QStri
 QLabel* MakeRowLabel(QWidget* parent, const QString& text, const QString& colour, QSize size)
 {
     auto* l = new QLabel(text, parent);
-    QFont f(QStringLiteral("楷体"));
-    f.setPixelSize(29);
-    f.setBold(true);
-    l->setFont(f);
+    l->setFont(PixelFont(QStringLiteral("楷体"), 29, true));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colour));
     l->resize(size);
     return l;
 }
 
-QComboBox* MakeList(QWidget* parent)
+QComboBox* MakeDropList(QWidget* parent)
 {
     auto* c = new DropList(parent);
     c->setEditable(false);
-    QFont f(QStringLiteral("微软雅黑"));
-    f.setPixelSize(20);
-    c->setFont(f);
+    c->setFont(PixelFont(QStringLiteral("微软雅黑"), 20));
     c->setCursor(Qt::PointingHandCursor);
     // The open list keeps the same colours, with a clear highlight for the hovered row.
     c->setStyleSheet(QStringLiteral(
@@ -138,9 +119,7 @@ void Tfrmsplash::buildControls()
     pal.setColor(QPalette::Window, kBackground);
     setPalette(pal);
     setAutoFillBackground(true);
-    QFont base(QStringLiteral("微软雅黑"));
-    base.setPixelSize(20);
-    setFont(base);
+    setFont(PixelFont(QStringLiteral("微软雅黑"), 20));
 
     imgbg = new QLabel(this);
     imgbg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -150,25 +129,25 @@ void Tfrmsplash::buildControls()
 
     using SplashSize::kSmallToolButton;
     using SplashSize::kToolButton;
-    btnsystem = MakeToolButton(this, QStringLiteral("系统设置"),
+    btnsystem = MakeSplashToolButton(this, QStringLiteral("系统设置"),
                                QStringLiteral("在初次使用时，请先通过这里设置好相应的年级！"),
                                ToolGlyph::Settings, kToolButton);
-    btnset = MakeToolButton(this, QStringLiteral("试卷管理"), QStringLiteral("管理各年级对应的试卷"),
+    btnset = MakeSplashToolButton(this, QStringLiteral("试卷管理"), QStringLiteral("管理各年级对应的试卷"),
                             ToolGlyph::Papers, kToolButton);
-    btntestmodify = MakeToolButton(this, QStringLiteral("试卷输入"),
+    btntestmodify = MakeSplashToolButton(this, QStringLiteral("试卷输入"),
                                    QStringLiteral("对试卷中题目进行增加或删除！"), ToolGlyph::Editor,
                                    kToolButton);
-    btnmimi = MakeToolButton(this, QStringLiteral("最小化"), QStringLiteral("将界面最小化"),
+    btnmimi = MakeSplashToolButton(this, QStringLiteral("最小化"), QStringLiteral("将界面最小化"),
                              ToolGlyph::Minimise, kSmallToolButton);
-    btnexit = MakeToolButton(this, QStringLiteral("关闭"), QStringLiteral("退出本软件"),
+    btnexit = MakeSplashToolButton(this, QStringLiteral("关闭"), QStringLiteral("退出本软件"),
                              ToolGlyph::Close, kSmallToolButton);
 
     lblgrade = MakeRowLabel(this, QStringLiteral("年级选择："), QStringLiteral("yellow"),
                             SplashSize::kGradeLabel);
-    cmbgrade = MakeList(this);
+    cmbgrade = MakeDropList(this);
     lblshijuan = MakeRowLabel(this, QStringLiteral("试卷选择："), QStringLiteral("aqua"),
                               SplashSize::kPaperLabel);
-    cmbshijuan = MakeList(this);
+    cmbshijuan = MakeDropList(this);
     lbltime = MakeRowLabel(this, QStringLiteral("测试时间："), QStringLiteral("#404040"),
                            SplashSize::kTimeLabel);
     {
@@ -180,7 +159,7 @@ void Tfrmsplash::buildControls()
         halo->setBlurRadius(10);
         lbltime->setGraphicsEffect(halo);
     }
-    cmbtime = MakeList(this);
+    cmbtime = MakeDropList(this);
     cmbtime->addItems(TimeLimitItems());
     cmbtime->setCurrentIndex(0);
 
@@ -188,12 +167,7 @@ void Tfrmsplash::buildControls()
     btn_begin->setIcon(StopwatchIcon(kBeginIconSize));
     btn_begin->setIconSize(QSize(kBeginIconSize, kBeginIconSize));
     btn_begin->setCursor(Qt::PointingHandCursor);
-    {
-        QFont f(QStringLiteral("楷体_GB2312"));
-        f.setPixelSize(32);
-        f.setBold(true);
-        btn_begin->setFont(f);
-    }
+    btn_begin->setFont(PixelFont(QStringLiteral("楷体_GB2312"), 32, true));
     btn_begin->setStyleSheet(QStringLiteral(
         "QPushButton { background-color: #2B6C86; color: lime; border: 2px solid #4A93B0;"
         " border-radius: 8px; padding: 0px 12px; }"
@@ -203,11 +177,7 @@ void Tfrmsplash::buildControls()
     btn_begin->resize(SplashSize::kBeginButton);
 
     lblstate = new QLabel(QStringLiteral("使用帮助"), this);
-    {
-        QFont f(QStringLiteral("楷体"));
-        f.setPixelSize(19);
-        lblstate->setFont(f);
-    }
+    lblstate->setFont(PixelFont(QStringLiteral("楷体"), 19));
     lblstate->setAlignment(Qt::AlignCenter);
     lblstate->setCursor(Qt::PointingHandCursor);
     lblstate->setToolTip(QStringLiteral("打开使用帮助：如何设置年级、添加试卷、输入题目和开始测试"));

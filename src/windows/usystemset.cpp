@@ -2,12 +2,12 @@
 
 #include "app/windowset.h"
 #include "platform/messagebox.h"
-#include "store/fraction.h"
 #include "store/gradefolders.h"
 #include "store/names.h"
 #include "store/paper.h"
 #include "store/settings.h"
-#include "windows/adminstyle.h"
+#include "text/lines.h"
+#include "windows/look.h"
 #include "windows/controlnames.h"
 #include "windows/usplash.h"
 
@@ -73,7 +73,7 @@ void Tfrmsystemset::buildControls()
     FillBackground(pnlappname, Qt::white);
     txt_AppName = MakeEdit(pnlmain, QRect(196, 26, 297, 28), PixelFont(QStringLiteral("宋体"), 20),
                            false, false);
-    btnappmodify = MakeToolButton(pnlmain, QStringLiteral(" 修改启动标题"), AdminGlyph::Title,
+    btnappmodify = MakeAdminToolButton(pnlmain, QStringLiteral(" 修改启动标题"), AdminGlyph::Title,
                                   QRect(526, 15, 167, 44), toolGroup_);
     chkfull = new QCheckBox(QStringLiteral("启动软件时全屏"), pnlmain);
     chkfull->setGeometry(719, 21, 154, 33);
@@ -87,15 +87,15 @@ void Tfrmsystemset::buildControls()
                        yahei16Bold, headRed, Qt::AlignCenter);
     MakeLine(pnlmain, 526, 154, 220);
     txt_grade_add = MakeEdit(pnlmain, QRect(557, 180, 167, 32), yahei21, false, true);
-    btnadd = MakeToolButton(pnlmain, QStringLiteral(" 增加年级"), AdminGlyph::Add,
+    btnadd = MakeAdminToolButton(pnlmain, QStringLiteral(" 增加年级"), AdminGlyph::Add,
                             QRect(557, 229, 167, 44), toolGroup_);
     Label6 = MakeLabel(pnlmain, QStringLiteral("修改年级请在下方："), QRect(557, 320, 171, 29),
                        yahei16Bold, headRed, Qt::AlignCenter);
     MakeLine(pnlmain, 526, 362, 220);
     txt_grade_cur = MakeEdit(pnlmain, QRect(557, 388, 167, 36), yahei21, true, true);
-    btnsave = MakeToolButton(pnlmain, QStringLiteral(" 保存修改"), AdminGlyph::Save,
+    btnsave = MakeAdminToolButton(pnlmain, QStringLiteral(" 保存修改"), AdminGlyph::Save,
                              QRect(557, 441, 167, 44), toolGroup_);
-    btndelete = MakeToolButton(pnlmain, QStringLiteral(" 删除年级"), AdminGlyph::Delete,
+    btndelete = MakeAdminToolButton(pnlmain, QStringLiteral(" 删除年级"), AdminGlyph::Delete,
                                QRect(557, 491, 167, 44), toolGroup_);
 
     chkpass = new QCheckBox(

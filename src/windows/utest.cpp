@@ -4,10 +4,12 @@
 #include "app/firstpaint.h"
 #include "app/windowset.h"
 #include "drill/showntext.h"
+#include "drill/timelimits.h"
 #include "platform/keysound.h"
 #include "platform/messagebox.h"
 #include "store/datapaths.h"
-#include "store/fraction.h"
+#include "text/lines.h"
+#include "windows/look.h"
 #include "windows/usplash.h"
 #include "windows/utest_look.h"
 
@@ -25,7 +27,6 @@
 
 namespace {
 
-constexpr int kUntimedIndex = 6;      // "不限制" in the start screen's time list
 constexpr int kCountdownTickMs = 100;
 constexpr int kElapsedTickMs = 1000;
 constexpr int kQuestionHeight = 260;  // the question area above the answer box
@@ -91,7 +92,7 @@ void Tfrmtest::setClock(const MonotonicClock* clock)
 bool Tfrmtest::untimed() const
 {
     const Tfrmsplash* splash = Windows().frmsplash;
-    return splash && splash->cmbtime->currentIndex() == kUntimedIndex;
+    return splash && splash->cmbtime->currentIndex() == kNoTimeLimitIndex;
 }
 
 // Frame and size must be settled before the window appears: changing window flags
@@ -269,7 +270,7 @@ void Tfrmtest::presentQuestion()
     lbl_show->setTextFormat(Qt::PlainText);
     lbl_show->setText(ElideLongText(row.question, kShownLabelChars));
     startClock();
-    if (course_.currentType() == kFractionType)
+    if (IsFractionType(course_.currentType()))
         presentFraction(row.answer);
     else
         presentSingleBox();

@@ -4,6 +4,7 @@
 #include "drill/showntext.h"
 #include "windows/controlnames.h"
 #include "windows/listfit.h"
+#include "windows/look.h"
 #include "windows/utest_look.h"
 
 #include <QFrame>
@@ -17,14 +18,6 @@ namespace {
 
 constexpr int kPanelWidth = 1000;
 constexpr int kPanelHeight = 571;
-
-QFont PixelFont(const QString& family, int pixels, bool bold = false)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 QFrame* ColouredPanel(QWidget* parent, const QString& name, const QString& colour, const QRect& geometry)
 {
@@ -183,7 +176,7 @@ void Tfrmtest::showDetails()
     const QuestionRow& row = course_.rows().at(index);
     SetEvenSignText(lbltimu, ElideLongText(row.question, kShownLabelChars));
     SetEvenSignText(lbldaan, ElideLongText(row.answer, kShownLabelChars));
-    const bool fraction = ParseQuestionType(row.type) == kFractionType;
+    const bool fraction = IsFractionType(row.type);
     if (row.mark == kMarkRight)  // a right answer is shown in its correct form
         SetEvenSignText(lblmykey, ElideLongText(row.answer, kShownLabelChars));
     else if (fraction)

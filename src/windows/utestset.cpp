@@ -3,12 +3,12 @@
 #include "app/windowset.h"
 #include "platform/messagebox.h"
 #include "store/datapaths.h"
-#include "store/fraction.h"
 #include "store/gradefolders.h"
 #include "store/names.h"
 #include "store/paper.h"
 #include "store/settings.h"
-#include "windows/adminstyle.h"
+#include "text/lines.h"
+#include "windows/look.h"
 #include "windows/controlnames.h"
 #include "windows/usplash.h"
 
@@ -80,15 +80,15 @@ void TfrmTestSet::buildControls()
                        yahei16Bold, Qt::black, Qt::AlignCenter);
     MakeLine(pnlmain, 526, 143, 220);
     txt_test_add = MakeEdit(pnlmain, QRect(557, 169, 167, 32), yahei21, false, true);
-    btnadd = MakeToolButton(pnlmain, QStringLiteral(" 增加试卷"), AdminGlyph::Add,
+    btnadd = MakeAdminToolButton(pnlmain, QStringLiteral(" 增加试卷"), AdminGlyph::Add,
                             QRect(557, 218, 167, 44), toolGroup_);
     Label6 = MakeLabel(pnlmain, QStringLiteral("修改名称请在下方："), QRect(557, 306, 167, 29),
                        yahei16Bold, Qt::black, Qt::AlignCenter);
     MakeLine(pnlmain, 526, 349, 220);
     txt_test_cur = MakeEdit(pnlmain, QRect(557, 375, 167, 36), yahei21, true, true);
-    btnsave = MakeToolButton(pnlmain, QStringLiteral(" 保存试卷"), AdminGlyph::Save,
+    btnsave = MakeAdminToolButton(pnlmain, QStringLiteral(" 保存试卷"), AdminGlyph::Save,
                              QRect(557, 428, 167, 44), toolGroup_);
-    btndelete = MakeToolButton(pnlmain, QStringLiteral(" 删除试卷"), AdminGlyph::Delete,
+    btndelete = MakeAdminToolButton(pnlmain, QStringLiteral(" 删除试卷"), AdminGlyph::Delete,
                                QRect(557, 485, 167, 44), toolGroup_);
 
     NameControls({{Label1, "Label1"}, {cmbgrade, "cmbgrade"}, {Label4, "Label4"}, {Label2, "Label2"},
