@@ -64,6 +64,20 @@ QListWidget* MakeList(QWidget* parent, const QRect& geometry, const QFont& font,
     return list;
 }
 
+QStringList ListedTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+std::optional<QString> SelectedText(const QListWidget* list)
+{
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? std::nullopt : std::optional<QString>(selected.first()->text());
+}
+
 QFrame* MakeBevel(QWidget* parent, const QRect& geometry)
 {
     auto* frame = new QFrame(parent);

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -30,6 +32,10 @@ QLineEdit* MakeEdit(QWidget* parent, const QRect& geometry, const QFont& font, b
                     bool centred);
 // A list box with rows of `rowHeight` pixels.
 QListWidget* MakeList(QWidget* parent, const QRect& geometry, const QFont& font, int rowHeight);
+// The texts of a list box's entries, in list order, and the selected one (none when nothing
+// is selected).
+QStringList ListedTexts(const QListWidget* list);
+std::optional<QString> SelectedText(const QListWidget* list);
 // A sunken frame (Bevel1) or a horizontal sunken line.
 QFrame* MakeBevel(QWidget* parent, const QRect& geometry);
 QFrame* MakeLine(QWidget* parent, int left, int top, int width);

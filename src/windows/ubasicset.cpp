@@ -1,6 +1,5 @@
 #include "windows/ubasicset.h"
 
-#include "app/application.h"
 #include "app/windowset.h"
 #include "drill/question_sheet.h"
 #include "drill/showntext.h"

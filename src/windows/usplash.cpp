@@ -1,6 +1,5 @@
 #include "windows/usplash.h"
 
-#include "app/application.h"
 #include "app/windowset.h"
 #include "drill/splashlayout.h"
 #include "drill/timelimits.h"

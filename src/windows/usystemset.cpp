@@ -2,13 +2,13 @@
 
 #include "app/windowset.h"
 #include "platform/messagebox.h"
-#include "store/gradefolders.h"
+#include "store/administration.h"
 #include "store/names.h"
 #include "store/paper.h"
 #include "store/settings.h"
 #include "text/lines.h"
-#include "windows/look.h"
 #include "windows/controlnames.h"
+#include "windows/look.h"
 #include "windows/usplash.h"
 
 #include <QButtonGroup>
@@ -24,19 +24,11 @@
 #include <QToolButton>
 
 namespace {
-const QString kGradeSection = QStringLiteral("GradeSet");
 const QString kAddCaption = QStringLiteral("增加年级类型说明！");
 const QString kRenameCaption = QStringLiteral("修改年级类型说明！");
 const QString kDeleteCaption = QStringLiteral("删除年级类型说明！");
 const QString kTitleCaption = QStringLiteral("修改启动标题说明！");
 constexpr int kMinTitleLength = 2;
-
-// The reason the system gave, if any, comes before the support line.
-QString withSupport(const QString& text, const QString& why = QString())
-{
-    return text + (why.isEmpty() ? QString() : QStringLiteral("\r\r原因：") + why) + QStringLiteral("\r\r")
-        + SupportLine();
-}
 } // namespace
 
 Tfrmsystemset::Tfrmsystemset(QWidget* parent)
@@ -178,148 +170,140 @@ void Tfrmsystemset::lb_gradeClick()
         txt_grade_cur->setText(item->text());
 }
 
+// The messages the add and the rename share: a name unfit for a folder, a folder that
+// could not be made, the settings file that could not be written. False when the outcome
+// is none of them.
+bool Tfrmsystemset::reportShared(const AdminOutcome& outcome, const QString& caption, QLineEdit* box)
+{
+    switch (outcome.result) {
+    case AdminResult::UnsafeName:
+        ShowInfo(this, caption, UnsafeNameText());
+        selectForRetyping(box);
+        return true;
+    case AdminResult::FolderNotCreated:
+        ShowInfo(this, caption,
+                 WithSupport(QStringLiteral("无法创建存放该年级类型的目录！\r\r请检查软件是否安装完整！"), outcome.why));
+        return true;
+    case AdminResult::SettingsNotWritten:
+        ReportUnhandledError(outcome.why);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Tfrmsystemset::selectForRetyping(QLineEdit* box)
+{
+    box->setFocus();
+    box->selectAll();
+}
+
 void Tfrmsystemset::btnaddClick()
 {
-    const QString name = TrimBlanks(txt_grade_add->text());
-    if (name.isEmpty()) {
+    if (!store())
+        return;
+    const AdminOutcome outcome = AddGrade(*store(), ListedTexts(lb_grade), txt_grade_add->text());
+    switch (outcome.result) {
+    case AdminResult::EmptyName:
         ShowInfo(this, kAddCaption, QStringLiteral("请输入要增加的年级类型名称！"));
         txt_grade_add->setFocus();
         return;
-    }
-    for (int i = 0; i < lb_grade->count(); ++i) {
-        if (lb_grade->item(i)->text() == name) {
-            ShowInfo(this, kAddCaption, QStringLiteral("已经有【") + name + QStringLiteral("】这个年级类型了！"));
-            txt_grade_add->setFocus();
-            txt_grade_add->selectAll();
-            return;
-        }
-    }
-    if (!IsSafeName(name)) {
-        ShowInfo(this, kAddCaption, UnsafeNameText());
-        txt_grade_add->setFocus();
-        txt_grade_add->selectAll();
+    case AdminResult::Duplicate:
+        ShowInfo(this, kAddCaption, QStringLiteral("已经有【") + outcome.name + QStringLiteral("】这个年级类型了！"));
+        selectForRetyping(txt_grade_add);
         return;
+    default:
+        break;
     }
-    if (!store())
+    // All keys holding grades (NoFreeKey) ends the add without a word.
+    if (reportShared(outcome, kAddCaption, txt_grade_add) || !outcome.done())
         return;
-    const std::optional<int> key = FreeGradeKey(*store());
-    if (!key)
-        return;  // all numbered keys hold grades
-    const QString folder = GradeFolder(name);
-    QString why;
-    if (!QFileInfo(folder).isDir() && !CreateGradeFolder(folder, &why)) {
-        ShowInfo(this, kAddCaption,
-                 withSupport(QStringLiteral("无法创建存放该年级类型的目录！\r\r请检查软件是否安装完整！"), why));
-        return;
-    }
-    store()->writeText(kGradeSection, GradeKeyName(*key), name);
-    lb_grade->addItem(name);
+    lb_grade->addItem(outcome.name);
     txt_grade_add->clear();
-    ShowInfo(this, QStringLiteral("增加年级类型成功！"), QStringLiteral("已经成功添加【") + name + QStringLiteral("】！"));
+    ShowInfo(this, QStringLiteral("增加年级类型成功！"),
+             QStringLiteral("已经成功添加【") + outcome.name + QStringLiteral("】！"));
     GradesChanged = true;
 }
 
 void Tfrmsystemset::btnsaveClick()
 {
-    QListWidgetItem* selected = selectedGrade();
-    if (!selected) {
+    if (!store())
+        return;
+    const auto ask = [this](const QString& oldName, const QString& newName) {
+        return AskYesNo(this, QStringLiteral("您确定要修改当前所选的年级类型吗？"),
+                        QStringLiteral("本操作会将【") + oldName + QStringLiteral("】里面的试卷，全部修改到【")
+                            + newName + QStringLiteral("】中！"));
+    };
+    const AdminOutcome outcome = RenameGrade(*store(), ListedTexts(lb_grade), SelectedText(lb_grade), txt_grade_cur->text(), ask);
+    switch (outcome.result) {
+    case AdminResult::NoSelection:
         ShowInfo(this, kRenameCaption, QStringLiteral("当前没有选中要修改的年级类型！"));
         return;
-    }
-    const QString newName = TrimBlanks(txt_grade_cur->text());
-    if (newName.isEmpty()) {
+    case AdminResult::EmptyName:
         ShowInfo(this, kRenameCaption, QStringLiteral("请输入新的年级类型名称！"));
         txt_grade_cur->setFocus();
         return;
-    }
-    for (int i = 0; i < lb_grade->count(); ++i) {
-        const QString entry = lb_grade->item(i)->text();
-        if (entry == newName) {
-            ShowInfo(this, kRenameCaption,
-                     QStringLiteral("当前已经存在年级类型【") + entry + QStringLiteral("】！")
-                         + QStringLiteral("\r\r") + QStringLiteral("年级类型的名字不能重复，请查检！"));
-            return;
-        }
-    }
-    if (!IsSafeName(newName)) {
-        ShowInfo(this, kRenameCaption, UnsafeNameText());
-        txt_grade_cur->setFocus();
-        txt_grade_cur->selectAll();
-        return;
-    }
-    const QString oldName = selected->text();
-    if (!AskYesNo(this, QStringLiteral("您确定要修改当前所选的年级类型吗？"),
-                  QStringLiteral("本操作会将【") + oldName + QStringLiteral("】里面的试卷，全部修改到【")
-                      + newName + QStringLiteral("】中！")))
-        return;
-
-    // A name read from the settings file that would reach outside the paper folder has
-    // no folder of its own as far as this window is concerned.
-    const QString oldFolder = StaysInFolder(oldName) ? GradeFolderEntry(oldName) : QString();
-    QString why;
-    if (!oldFolder.isEmpty() && EntryExists(oldFolder)) {
-        const QString newFolder = RenameTarget(oldFolder, GradeFolder(newName), newName);
-        if (!RenameFolder(oldFolder, newFolder, &why)) {
-            ShowInfo(this, kRenameCaption,
-                     withSupport(QStringLiteral("无法修改存放该年级类型的目录！\r\r请检查该目录是否正在使用或是否存在！"),
-                                 why));
-            return;
-        }
-    } else {
-        const QString newFolder = GradeFolder(newName);
-        if (!QFileInfo(newFolder).isDir() && !CreateGradeFolder(newFolder, &why)) {
-            ShowInfo(this, kRenameCaption,
-                     withSupport(QStringLiteral("无法创建存放该年级类型的目录！\r\r请检查软件是否安装完整！"), why));
-            return;
-        }
-    }
-    const std::optional<int> key = store() ? FindGradeKey(*store(), oldName) : std::nullopt;
-    if (!key) {
+    case AdminResult::Duplicate:
         ShowInfo(this, kRenameCaption,
-                 withSupport(QStringLiteral("修改年级类型出错！\r\r请检查软件是否安装完整！")));
+                 QStringLiteral("当前已经存在年级类型【") + outcome.name + QStringLiteral("】！") + QStringLiteral("\r\r")
+                     + QStringLiteral("年级类型的名字不能重复，请查检！"));
         return;
+    case AdminResult::FolderNotRenamed:
+        ShowInfo(this, kRenameCaption,
+                 WithSupport(QStringLiteral("无法修改存放该年级类型的目录！\r\r请检查该目录是否正在使用或是否存在！"),
+                             outcome.why));
+        return;
+    case AdminResult::KeyMissing:
+        ShowInfo(this, kRenameCaption, WithSupport(QStringLiteral("修改年级类型出错！\r\r请检查软件是否安装完整！")));
+        return;
+    default:
+        break;
     }
-    store()->writeText(kGradeSection, GradeKeyName(*key), newName);
+    if (reportShared(outcome, kRenameCaption, txt_grade_cur) || !outcome.done())
+        return;
     ShowInfo(this, QStringLiteral("修改年级类型成功！"),
-             QStringLiteral("已经成功将【") + oldName + QStringLiteral("】修改为【") + newName + QStringLiteral("】！"));
+             QStringLiteral("已经成功将【") + outcome.oldName + QStringLiteral("】修改为【") + outcome.name
+                 + QStringLiteral("】！"));
     GradesChanged = true;
-    selected->setText(newName);
+    selectedGrade()->setText(outcome.name);
 }
 
 void Tfrmsystemset::btndeleteClick()
 {
-    QListWidgetItem* selected = selectedGrade();
-    if (!selected) {
+    if (!store())
+        return;
+    const auto ask = [this](const QString& name, const QString&) {
+        return AskYesNo(this, QStringLiteral("您确定要删除当前所选的年级数据吗？"),
+                        QStringLiteral("本操作会将【") + name + QStringLiteral("】里面的试卷全部删除！")
+                            + QStringLiteral("\r\r") + QStringLiteral("请谨慎操作！"));
+    };
+    const AdminOutcome outcome = DeleteGrade(*store(), SelectedText(lb_grade), ask);
+    switch (outcome.result) {
+    case AdminResult::NoSelection:
         ShowInfo(this, kDeleteCaption, QStringLiteral("当前没有选中要删除的年级！"));
         return;
-    }
-    const QString name = selected->text();
-    if (!AskYesNo(this, QStringLiteral("您确定要删除当前所选的年级数据吗？"),
-                  QStringLiteral("本操作会将【") + name + QStringLiteral("】里面的试卷全部删除！")
-                      + QStringLiteral("\r\r") + QStringLiteral("请谨慎操作！")))
-        return;
-
-    const QString folder = StaysInFolder(name) ? GradeFolderEntry(name) : QString();
-    const bool hadFolder = !folder.isEmpty() && EntryExists(folder);
-    QString why;
-    if (hadFolder && !DeleteFolderTree(folder, &why)) {
+    case AdminResult::FolderNotDeleted:
         ShowInfo(this, kDeleteCaption,
-                 withSupport(QStringLiteral("无法删除存放该年级类型的试卷目录！\r\r请检查是否有相关文件正在使用中！"),
-                             why));
+                 WithSupport(QStringLiteral("无法删除存放该年级类型的试卷目录！\r\r请检查是否有相关文件正在使用中！"),
+                             outcome.why));
         return;
+    case AdminResult::SettingsNotWritten:
+        ReportUnhandledError(outcome.why);
+        return;
+    case AdminResult::Done:
+        break;
+    default:
+        return;  // declined, or no key to delete: nothing to say
     }
-    const std::optional<int> key = store() ? FindGradeKey(*store(), name) : std::nullopt;
-    if (!key)
-        return;
-    store()->deleteKey(kGradeSection, GradeKeyName(*key));
-    if (hadFolder)
+    if (outcome.entryExisted)
         txt_grade_cur->clear();
-    ShowInfo(this, QStringLiteral("删除年级类型成功！"), QStringLiteral("已经成功将【") + name + QStringLiteral("】删除！"));
+    ShowInfo(this, QStringLiteral("删除年级类型成功！"),
+             QStringLiteral("已经成功将【") + outcome.name + QStringLiteral("】删除！"));
     GradesChanged = true;
     {
         // The list would select a neighbour, which must not reach the rename box.
         const QSignalBlocker block(lb_grade);
-        delete lb_grade->takeItem(lb_grade->row(selected));
+        delete lb_grade->takeItem(lb_grade->row(selectedGrade()));
         lb_grade->setCurrentRow(-1);
         lb_grade->clearSelection();
     }

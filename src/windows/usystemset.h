@@ -1,5 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <optional>
+
+struct AdminOutcome;
 
 class QButtonGroup;
 class QCheckBox;
@@ -62,6 +65,8 @@ private:
     void FormCreate();
     SettingsStore* store() const;
     QListWidgetItem* selectedGrade() const;
+    bool reportShared(const AdminOutcome& outcome, const QString& caption, QLineEdit* box);
+    void selectForRetyping(QLineEdit* box);
     void buildControls();
 
     QButtonGroup* toolGroup_ = nullptr;

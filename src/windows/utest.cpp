@@ -1,6 +1,5 @@
 #include "windows/utest.h"
 
-#include "app/application.h"
 #include "app/firstpaint.h"
 #include "app/windowset.h"
 #include "drill/showntext.h"

@@ -1,7 +1,7 @@
 #include "windows/utest_look.h"
 
-#include "app/application.h"
 #include "platform/fonts.h"
+#include "platform/messagebox.h"
 #include "store/datapaths.h"
 #include "windows/controlnames.h"
 #include "windows/look.h"

@@ -1,5 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <optional>
+
+struct AdminOutcome;
 
 class QButtonGroup;
 class QComboBox;
@@ -50,7 +53,8 @@ protected:
 private:
     void buildControls();
     QListWidgetItem* selectedPaper() const;
-    bool refuseWithoutGrade();
+    std::optional<QString> chosenGrade() const;
+    bool reportShared(const AdminOutcome& outcome, const QString& caption, QLineEdit* box);
 
     QButtonGroup* toolGroup_ = nullptr;
 };
