@@ -335,7 +335,6 @@ void SplashTest::timeLimitArmsTestRoom()
     Tfrmtest* room = Windows().frmtest;
     room->pro_time->setVisible(false);
     room->lblprograss->setVisible(false);
-    room->ElapsedSeconds = 42;  // left over from an earlier test
     s->show();
 
     s->cmbgrade->setCurrentIndex(1);
@@ -355,11 +354,13 @@ void SplashTest::timeLimitArmsTestRoom()
         QVERIFY(!room->tim_All->isActive());
         QCOMPARE(room->pro_time->maximum(), ticks);
         QCOMPARE(room->pro_time->value(), ticks);
-        QCOMPARE(room->ElapsedSeconds, 42);
+        QVERIFY(!room->course().untimed());
+        QCOMPARE(room->course().ticksLeft(), ticks);
     } else {
         QVERIFY(room->tim_All->isActive());
         QVERIFY(!room->Timer1->isActive());
-        QCOMPARE(room->ElapsedSeconds, 0);
+        QVERIFY(room->course().untimed());
+        QCOMPARE(room->course().elapsedSeconds(), 0);
     }
     room->Timer1->stop();
     room->tim_All->stop();

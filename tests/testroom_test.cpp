@@ -14,13 +14,14 @@
 #include "windows/utest.h"
 #include "windows/utest_look.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -116,9 +117,12 @@ public:
     }
     QString cell(int row, int column) const
     {
-        const QTableWidgetItem* item = room()->LVmodify->item(row, column);
-        return item ? item->text() : QStringLiteral("<none>");
+        const QModelIndex index = room()->LVmodify->model()->index(row, column);
+        return index.isValid() ? index.data().toString() : QStringLiteral("<none>");
     }
+    int rows() const { return room()->LVmodify->model()->rowCount(); }
+    int currentRow() const { return room()->LVmodify->currentIndex().row(); }
+    void pickRow(int row) { room()->LVmodify->setCurrentIndex(room()->LVmodify->model()->index(row, 0)); }
 
     TempProgramFolder folder;
     ScriptedMessageBoxes boxes;
@@ -166,6 +170,8 @@ void TestRoomTest::timedWalkAnswersEveryQuestionAndReviews()
                         {QStringLiteral("9－4＝"), QStringLiteral("5"), 0}}));
     r.start(QStringLiteral("小测验"), kOneMinute);
     Tfrmtest* t = r.room();
+    // The list's model stays sound through judging, the end and the review.
+    QAbstractItemModelTester tester(t->LVmodify->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(t->isVisible());
     QVERIFY(!r.splash()->isVisible());
     QCOMPARE(t->windowTitle(), r.splash()->windowTitle());
@@ -218,7 +224,7 @@ void TestRoomTest::timedWalkAnswersEveryQuestionAndReviews()
     QVERIFY(!t->Timer1->isActive());
 
     // The list, row by row: number, typed answer, mark.
-    QCOMPARE(t->LVmodify->rowCount(), 5);
+    QCOMPARE(r.rows(), 5);
     const QStringList typed = {QStringLiteral("42"), QStringLiteral("41"), QStringLiteral("6──8"),
                                QStringLiteral("x=5"), QString()};
     const QStringList marks = {kRight, kWrong, kRight, kRight, kWrong};
@@ -232,26 +238,26 @@ void TestRoomTest::timedWalkAnswersEveryQuestionAndReviews()
 
     t->btnshowClick();
     QVERIFY(!t->pnlshow->isHidden());
-    QCOMPARE(t->LVmodify->currentRow(), 0);
+    QCOMPARE(r.currentRow(), 0);
     QCOMPARE(t->lbltimu->text(), QStringLiteral("25＋17＝"));
     QCOMPARE(t->lbldaan->text(), QStringLiteral("42"));
     QCOMPARE(t->lblmykey->text(), QStringLiteral("42"));
 
-    t->LVmodify->setCurrentCell(1, 0);
+    r.pickRow(1);
     QCOMPARE(t->lblmykey->text(), QStringLiteral("41"));
     QVERIFY(t->lbltimu->alignment() & Qt::AlignHCenter);
-    t->LVmodify->setCurrentCell(2, 0);  // right fraction: shown in its stored form
+    r.pickRow(2);  // right fraction: shown in its stored form
     QCOMPARE(t->lbldaan->text(), threeQuarters);
     QCOMPARE(t->lblmykey->text(), threeQuarters);
     QVERIFY(t->lbltimu->alignment() & Qt::AlignLeft);
-    t->LVmodify->setCurrentCell(4, 0);
+    r.pickRow(4);
     QCOMPARE(t->lblmykey->text(), QString());
 
     t->lblcloseClick();
     QVERIFY(t->pnlshow->isHidden());
     QVERIFY(!t->btnback->isHidden());
     t->btnshowClick();
-    QCOMPARE(t->LVmodify->currentRow(), 0);
+    QCOMPARE(r.currentRow(), 0);
     QCOMPARE(t->lbltimu->text(), QStringLiteral("25＋17＝"));
 
     t->btnback->click();
@@ -284,7 +290,7 @@ void TestRoomTest::untimedWalkCountsSecondsAndQuestions()
     QCOMPARE(t->lblprograss->text(), QStringLiteral("共3题，当前为第2题，用时：5秒"));
     r.clock.advance(8000);  // 8 s have really passed: a late tick catches up
     t->tim_AllTimer();
-    QCOMPARE(t->ElapsedSeconds, 8);
+    QCOMPARE(t->course().elapsedSeconds(), 8);
     t->btn_next->click();
     r.type(t->txtkey, QStringLiteral("4"));
     r.enter(t->txtkey);
@@ -333,11 +339,11 @@ void TestRoomTest::timeUpJudgesTheQuestionOnScreen()
     QTEST(r.boxes.texts().first(), "message");
     QCOMPARE(t->lbl_show->text(), QStringLiteral("答题：4道，对题：2道"));
     QCOMPARE(t->lbl_show->font().pointSize(), 60);
-    QCOMPARE(t->LVmodify->rowCount(), 4);
+    QCOMPARE(r.rows(), 4);
     QCOMPARE(r.cell(3, 0), QStringLiteral("4"));
     QCOMPARE(r.cell(3, 4), kWrong);
     t->btnshowClick();
-    QCOMPARE(t->LVmodify->rowCount(), 4);
+    QCOMPARE(r.rows(), 4);
     t->Timer1Timer();  // a stray tick after the end changes nothing
     QCOMPARE(r.boxes.boxes().size(), 1);
 }
@@ -588,7 +594,7 @@ void TestRoomTest::malformedQuestions()
         // The paper reader stops at the broken element: the questions before it stay,
         // but the pupil cannot go on past the first.
         QCOMPARE(r.boxes.captions(), QStringList{QStringLiteral("测试说明！")});
-        QCOMPARE(t->LVmodify->rowCount(), 1);
+        QCOMPARE(r.rows(), 1);
         QVERIFY(!t->btn_next->isEnabled());
         r.type(t->txtkey, QStringLiteral("2"));
         r.enter(t->txtkey);
@@ -747,9 +753,9 @@ void TestRoomTest::renderScreens()
     t->btn_next->click();
     RenderToPng(t, QStringLiteral("summary-") + size);
     t->btnshowClick();
-    t->LVmodify->setCurrentCell(1, 0);
+    r.pickRow(1);
     RenderToPng(t, QStringLiteral("review-") + size);
-    t->LVmodify->setCurrentCell(2, 0);
+    r.pickRow(2);
     RenderToPng(t, QStringLiteral("review-mixed-") + size);
 }
 

@@ -396,16 +396,7 @@ void Tfrmsplash::btn_beginClick()
     Tfrmtest* room = Windows().frmtest;
     if (!room)
         return;
-    room->pro_time->setVisible(true);
-    if (const std::optional<int> ticks = CountdownTicks(cmbtime->currentIndex())) {
-        room->pro_time->setMaximum(*ticks);
-        room->Timer1->start();
-        room->pro_time->setValue(room->pro_time->maximum());
-    } else {
-        room->ElapsedSeconds = 0;
-        room->tim_All->start();
-    }
-    room->lblprograss->setVisible(true);
+    room->startTest(xmldoc.listQuestions(), cmbtime->currentIndex(), windowTitle(), frameGeometry().size());
     room->show();
     hide();
 }

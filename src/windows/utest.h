@@ -2,6 +2,7 @@
 #include "drill/course.h"
 #include "drill/keypairing.h"
 #include "drill/pacer.h"
+#include "store/paper.h"
 
 #include <QWidget>
 
@@ -12,7 +13,8 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QToolButton;
-class QTableWidget;
+class QTableView;
+class TestRowsModel;
 
 // The test room: one paper, one question at a time, judged at once; at the end a
 // summary and the review of every question.
@@ -21,12 +23,15 @@ class Tfrmtest : public QWidget {
 public:
     explicit Tfrmtest(QWidget* parent = nullptr);
 
-    // Armed by the start screen before it shows the test room.
-    QProgressBar* pro_time = nullptr;  // the countdown gauge, in 100 ms ticks
+    // Takes the next test: its questions, the time limit chosen on the start screen (an
+    // index of TimeLimitItems) and the start screen's caption and outer size, which the
+    // room takes as its own. Showing the room then starts the test.
+    void startTest(const PaperListing& questions, int timeLimitIndex, const QString& caption, QSize outerSize);
+
+    QProgressBar* pro_time = nullptr;  // shows the course's gauge
     QLabel* lblprograss = nullptr;
     QTimer* Timer1 = nullptr;          // countdown, 100 ms
     QTimer* tim_All = nullptr;         // elapsed time, 1 s
-    int ElapsedSeconds = 0;
 
     QLabel* imgbg = nullptr;
     QLabel* lblstate = nullptr;
@@ -47,7 +52,7 @@ public:
     // Review panel.
     QFrame* pnlshow = nullptr;
     QLabel* lblclose = nullptr;
-    QTableWidget* LVmodify = nullptr;
+    QTableView* LVmodify = nullptr;
     QLabel* lbltimu = nullptr;
     QLabel* lbldaan = nullptr;
     QLabel* lblmykey = nullptr;
@@ -95,17 +100,23 @@ private:
     void presentSingleBox();
     void showDetails();
     void startClock();
-    void enableCountdown();
+    // Starts and stops the two timers as the course's clock says.
+    void syncClocks();
+    void showGauge();
     AnswerBoxes readBoxes() const;
     void judgeCurrent();
-    void writeRow(int index);
     void selectRow(int index);
-    bool untimed() const;
     void applyBackground(int index);
     void applyScheme(int index);
     void loadBackgroundPicture();
 
     TestCourse course_;
+    TestRowsModel* model_ = nullptr;
+    bool selectingRow_ = false;  // the room moves the list's current row itself
+    PaperListing questions_;
+    int timeLimitIndex_ = 0;
+    QString caption_;
+    QSize outerSize_;
     KeyPairing txtkeyKeys_;
     TickPacer countdownPacer_;
     TickPacer elapsedPacer_;
