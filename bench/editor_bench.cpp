@@ -1,6 +1,6 @@
 // Saving in the paper editor on a paper of 10,000 questions: each save writes the whole
 // file and relists the paper, so this is the time a teacher waits after " 保  存".
-#include "app/windowset.h"
+#include "store/settings.h"
 #include "platform/messagebox.h"
 #include "store/datapaths.h"
 #include "store/encoding.h"
@@ -35,6 +35,7 @@ public:
 struct BigPaper {
     QTemporaryDir dir;
     AnswerYes yes;
+    std::unique_ptr<SettingsStore> store;
     std::unique_ptr<TfrmBasicSet> editor;
 
     BigPaper()
@@ -63,16 +64,15 @@ struct BigPaper {
         paper.write(xml);
         paper.close();
 
-        App().settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("Data/self/Set.ini")));
+        store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("Data/self/Set.ini")));
         setMessageBoxService(&yes);
-        editor = std::make_unique<TfrmBasicSet>();
+        editor = std::make_unique<TfrmBasicSet>(*store);
         editor->FormShow();
     }
     ~BigPaper()
     {
         editor.reset();
         setMessageBoxService(nullptr);
-        App().settings.reset();
     }
 };
 

@@ -7,7 +7,7 @@
 //    listed and loaded in the editor.
 // Each timed step ends with a synchronous repaint of the window, so layout and drawing of
 // what is shown count too.
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "drill/timelimits.h"
 #include "platform/messagebox.h"
 #include "store/datapaths.h"
@@ -132,18 +132,19 @@ public:
                    [&](int) { return Question{huge, QStringLiteral(" 1 \r\n──\r\n 2 \r\n"), 1}; });
 
         setMessageBoxService(&boxes);
-        CreateWindowSet();
+        windows = std::make_unique<WindowCoordinator>();
         splash()->show();
     }
     ~LargeData()
     {
-        DestroyWindowSet();
+        windows.reset();
         setMessageBoxService(nullptr);
     }
 
-    Tfrmsplash* splash() const { return Windows().frmsplash; }
-    Tfrmtest* room() const { return Windows().frmtest; }
-    TfrmBasicSet* editor() const { return Windows().frmBasicSet; }
+    Tfrmsplash* splash() const { return windows->startScreen(); }
+    Tfrmtest* room() const { return windows->testRoom(); }
+    TfrmBasicSet* editor() const { return windows->paperEditor(); }
+    std::unique_ptr<WindowCoordinator> windows;
 
     void choose(const QString& grade, const QString& paper)
     {

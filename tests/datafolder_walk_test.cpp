@@ -2,7 +2,7 @@
 // names that climb out of the papers' folder and a grade folder that is a link to
 // elsewhere show as grades without papers, nothing beside the data folder is read or
 // written, and the editor never saves over a paper it could not list.
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "store/encoding.h"
 #include "store/settings.h"
 #include "support/disklisting.h"
@@ -32,6 +32,7 @@ struct OutsideFixture {
     TempProgramFolder folder{TempProgramFolder::EmptyData};
     ScriptedMessageBoxes boxes;
     QStringList outsideBefore;
+    std::unique_ptr<WindowCoordinator> windows;
 
     OutsideFixture()
     {
@@ -45,9 +46,8 @@ struct OutsideFixture {
         QDir().mkpath(folder.file("Data/ShiJuan"));
         QFile::link(folder.file("outside/x"), folder.file("Data/ShiJuan/链接"));
         outsideBefore = ListTree(folder.file("outside"));
-        CreateWindowSet();
+        windows = std::make_unique<WindowCoordinator>();
     }
-    ~OutsideFixture() { DestroyWindowSet(); }
 };
 } // namespace
 
@@ -63,7 +63,7 @@ void DataFolderWalkTest::gradesLeadingOutsideShowNoPapers()
     OutsideFixture f;
     QVERIFY(QFileInfo(f.folder.file("Data/ShiJuan/链接")).isSymLink());
 
-    Tfrmsplash* splash = Windows().frmsplash;
+    Tfrmsplash* splash = f.windows->startScreen();
     QCOMPARE(splash->cmbgrade->count(), 3);
     splash->show();
     for (int i = 0; i < splash->cmbgrade->count(); ++i) {
@@ -75,7 +75,7 @@ void DataFolderWalkTest::gradesLeadingOutsideShowNoPapers()
         QCOMPARE(f.boxes.captions(), QStringList{"测试说明！"});
     }
 
-    TfrmBasicSet* editor = Windows().frmBasicSet;
+    TfrmBasicSet* editor = f.windows->paperEditor();
     editor->FormShow();
     for (int i = 0; i < editor->cmbgrade->count(); ++i) {
         editor->cmbgrade->setCurrentIndex(i);
@@ -83,7 +83,7 @@ void DataFolderWalkTest::gradesLeadingOutsideShowNoPapers()
         QCOMPARE(editor->cmbshijuan->count(), 0);
     }
 
-    TfrmTestSet* papers = Windows().frmTestSet;
+    TfrmTestSet* papers = f.windows->paperManagement();
     papers->show();
     for (int i = 0; i < papers->cmbgrade->count(); ++i) {
         papers->cmbgrade->setCurrentIndex(i);
@@ -109,8 +109,8 @@ void DataFolderWalkTest::editorNeverSavesOverAPaperItCouldNotList()
                              "<lesson Timu=\"MisyPQ==\" Daan=\"NA==\" Tixing=\"0\"/></shijuan>";
     folder.writeFile("Data/ShiJuan/一年级/第1套.tpz", paper);
     ScriptedMessageBoxes boxes;
-    CreateWindowSet();
-    TfrmBasicSet* editor = Windows().frmBasicSet;
+    auto windows = std::make_unique<WindowCoordinator>();
+    TfrmBasicSet* editor = windows->paperEditor();
     editor->FormShow();
     // Loading tells that the paper does not list past its first question.
     QCOMPARE(boxes.boxes().size(), 1);
@@ -126,7 +126,7 @@ void DataFolderWalkTest::editorNeverSavesOverAPaperItCouldNotList()
     QVERIFY2(boxes.texts().first().startsWith("保存题目出错!\r\r"), qPrintable(boxes.texts().first()));
     QVERIFY2(boxes.texts().first().contains("第2题不是完整的题目"), qPrintable(boxes.texts().first()));
     QCOMPARE(folder.readFile("Data/ShiJuan/一年级/第1套.tpz"), paper);
-    DestroyWindowSet();
+    windows.reset();
 }
 
 QTEST_MAIN(DataFolderWalkTest)

@@ -1,4 +1,3 @@
-#include "app/windowset.h"
 #include "drill/showntext.h"
 #include "platform/fonts.h"
 #include "platform/modal.h"
@@ -58,6 +57,7 @@ QStringList StoredQuestions(const QString& grade = kGrade, const QString& paper 
 struct EditorFixture {
     TempProgramFolder folder{TempProgramFolder::EmptyData};
     ScriptedMessageBoxes boxes;
+    std::unique_ptr<SettingsStore> store;
     std::unique_ptr<TfrmBasicSet> editor;
 
     explicit EditorFixture(const QStringList& grades = {kGrade})
@@ -66,9 +66,8 @@ struct EditorFixture {
         for (int i = 0; i < grades.size(); ++i)
             ini += "GradeName" + QByteArray::number(i + 1) + "=" + grades.at(i).toUtf8() + "\r\n";
         folder.writeFile(QStringLiteral("Data/self/Set.ini"), ini);
-        App().settings = std::make_unique<SettingsStore>(folder.file(QStringLiteral("Data/self/Set.ini")));
+        store = std::make_unique<SettingsStore>(folder.file(QStringLiteral("Data/self/Set.ini")));
     }
-    ~EditorFixture() { App().settings.reset(); }
 
     void paper(const QString& grade, const QString& name, const QByteArray& content)
     {
@@ -84,7 +83,7 @@ struct EditorFixture {
 
     TfrmBasicSet& open()
     {
-        editor = std::make_unique<TfrmBasicSet>();
+        editor = std::make_unique<TfrmBasicSet>(*store);
         editor->FormShow();
         return *editor;
     }
@@ -625,7 +624,7 @@ void EditorTest::anotherCopyChangedThePaper()
     f.paper(kGrade, kPaper, Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0),
                                    Lesson(QStringLiteral("7×8＝"), QStringLiteral("56"), 0)}));
     TfrmBasicSet& e = f.open();
-    TfrmBasicSet other;
+    TfrmBasicSet other(*f.store);
     other.FormShow();
 
     // This copy's teacher is typing ...

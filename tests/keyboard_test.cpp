@@ -2,7 +2,7 @@
 // window, Tab reaches 下一题, and the Enter that closes a message box does not act again
 // where the focus goes back to.
 #include "app/application.h"
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "platform/fonts.h"
 #include "platform/modal.h"
 #include "store/encoding.h"
@@ -138,9 +138,9 @@ void KeyboardTest::keysOnAFocusedControl()
     WriteProgramFolder(folder, route == Route::Login || route == Route::Password, kFractionQuestion);
     ScriptedMessageBoxes boxes;
     boxes.setDefaultAnswer(MsgAnswer::No);
-    CreateWindowSet();
-    const WindowSet& w = Windows();
-    Tfrmtest* room = w.frmtest;
+    auto windows = std::make_unique<WindowCoordinator>();
+    const WindowCoordinator& w = *windows;
+    Tfrmtest* room = w.testRoom();
 
     // Puts the focus on the control and presses the keys, in whichever window it is.
     QWidget* modalOpened = nullptr;
@@ -163,15 +163,15 @@ void KeyboardTest::keysOnAFocusedControl()
         window->close();
     });
 
-    w.frmsplash->show();
+    w.startScreen()->show();
     switch (route) {
     case Route::StartScreen:
-        act(w.frmsplash);
+        act(w.startScreen());
         break;
     case Route::TestRoom:
     case Route::TestRoomFraction:
     case Route::TestRoomEnded:
-        w.frmsplash->btn_begin->click();
+        w.startScreen()->btn_begin->click();
         if (route != Route::TestRoom) {
             QTest::keyClicks(room->txtkey, QStringLiteral("2"));
             QTest::keyClick(room->txtkey, Qt::Key_Return);
@@ -184,29 +184,29 @@ void KeyboardTest::keysOnAFocusedControl()
         act(room);
         break;
     case Route::Login:
-        w.frmsplash->btntestmodify->click();
-        act(w.frmset);
+        w.startScreen()->btntestmodify->click();
+        act(w.login());
         break;
     case Route::Password:
-        w.frmsplash->btntestmodify->click();
-        w.frmset->BitBtn2->click();
-        act(w.frmpass);
+        w.startScreen()->btntestmodify->click();
+        w.login()->BitBtn2->click();
+        act(w.passwordChange());
         break;
     case Route::SystemSettings:
-        w.frmsplash->btnsystem->click();
+        w.startScreen()->btnsystem->click();
         break;
     case Route::PaperManagement:
-        w.frmsplash->btnset->click();
+        w.startScreen()->btnset->click();
         break;
     case Route::Editor:
-        w.frmsplash->btntestmodify->click();
+        w.startScreen()->btntestmodify->click();
         break;
     }
 
     switch (effect) {
     case Effect::TestRoomShown:
         QVERIFY(room->isVisible());
-        QVERIFY(!w.frmsplash->isVisible());
+        QVERIFY(!w.startScreen()->isVisible());
         QCOMPARE(room->lblstate->text(), QStringLiteral("题目:1/2"));
         break;
     case Effect::NextQuestion:
@@ -223,18 +223,18 @@ void KeyboardTest::keysOnAFocusedControl()
         break;
     case Effect::BackToStartScreen:
         QVERIFY(!room->isVisible());
-        QVERIFY(w.frmsplash->isVisible());
+        QVERIFY(w.startScreen()->isVisible());
         break;
     case Effect::EditorOpened:
-        QCOMPARE(modalOpened, static_cast<QWidget*>(w.frmBasicSet));
+        QCOMPARE(modalOpened, static_cast<QWidget*>(w.paperEditor()));
         break;
     case Effect::PasswordShown:
-        QVERIFY(w.frmpass->isVisible());
-        QVERIFY(!w.frmset->isVisible());
+        QVERIFY(w.passwordChange()->isVisible());
+        QVERIFY(!w.login()->isVisible());
         break;
     case Effect::LoginShown:
-        QVERIFY(!w.frmpass->isVisible());
-        QVERIFY(w.frmset->isVisible());
+        QVERIFY(!w.passwordChange()->isVisible());
+        QVERIFY(w.login()->isVisible());
         break;
     case Effect::AddingMode:
         QCOMPARE(modalState, QStringList{QStringLiteral("adding")});
@@ -243,7 +243,7 @@ void KeyboardTest::keysOnAFocusedControl()
         QCOMPARE(boxes.texts(), QStringList{message});
         break;
     }
-    DestroyWindowSet();
+    windows.reset();
 }
 
 // A question whose type is damaged cannot be presented: the error box is closed with
@@ -254,11 +254,11 @@ void KeyboardTest::enterClosingABoxDoesNotActAgain()
     TempProgramFolder folder(TempProgramFolder::EmptyData);
     WriteProgramFolder(folder, false, Lesson(QStringLiteral("2＋2＝"), QStringLiteral("4"), "a"));
     ScriptedMessageBoxes boxes;
-    CreateWindowSet();
-    const WindowSet& w = Windows();
-    w.frmsplash->show();
-    w.frmsplash->btn_begin->click();
-    Tfrmtest* room = w.frmtest;
+    auto windows = std::make_unique<WindowCoordinator>();
+    const WindowCoordinator& w = *windows;
+    w.startScreen()->show();
+    w.startScreen()->btn_begin->click();
+    Tfrmtest* room = w.testRoom();
 
     QTest::keyClicks(room->txtkey, QStringLiteral("2"));
     QTest::keyClick(room->txtkey, Qt::Key_Return);
@@ -268,15 +268,15 @@ void KeyboardTest::enterClosingABoxDoesNotActAgain()
     QCOMPARE(boxes.boxes().size(), 1);
     // The pupil can still leave the test.
     room->btnquit->click();
-    QVERIFY(w.frmsplash->isVisible());
-    DestroyWindowSet();
+    QVERIFY(w.startScreen()->isVisible());
+    windows.reset();
 
     // The same in the paper editor: Enter saves from the question box, and the answer
     // check asks; "否" chosen with Enter must not bring the question back.
     ScriptedMessageBoxes editorBoxes;
     editorBoxes.setDefaultAnswer(MsgAnswer::No);
-    CreateWindowSet();
-    TfrmBasicSet* editor = Windows().frmBasicSet;
+    windows = std::make_unique<WindowCoordinator>();
+    TfrmBasicSet* editor = windows->paperEditor();
     editor->show();
     editor->btnadd->click();
     QTest::keyClicks(editor->txttimu, QStringLiteral("8/4="));
@@ -285,7 +285,7 @@ void KeyboardTest::enterClosingABoxDoesNotActAgain()
     QCOMPARE(editorBoxes.boxes().size(), 1);
     QTest::keyRelease(editor->txttimu, Qt::Key_Return);
     QCOMPARE(editorBoxes.boxes().size(), 1);
-    DestroyWindowSet();
+    windows.reset();
 }
 
 int main(int argc, char** argv)

@@ -1,4 +1,4 @@
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "drill/timelimits.h"
 #include "platform/keysound.h"
 #include "platform/mp3decoder.h"
@@ -293,13 +293,13 @@ void KeySoundTest::everyKeyTypedInTheRoomIsHeardOnce()
     TempProgramFolder folder;
     ScriptedMessageBoxes boxes;
     setKeySound(&MediaKeySound());
-    CreateWindowSet();
-    Tfrmsplash* splash = Windows().frmsplash;
+    auto windows = std::make_unique<WindowCoordinator>();
+    Tfrmsplash* splash = windows->startScreen();
     splash->show();
     splash->cmbtime->setCurrentIndex(kNoTimeLimitIndex);
     QVERIFY(splash->cmbshijuan->count() > 0);
     splash->btn_beginClick();
-    Tfrmtest* room = Windows().frmtest;
+    Tfrmtest* room = windows->testRoom();
     QTRY_VERIFY(room->txtkey->isVisible());
 
     QVERIFY(server_->startRecording());
@@ -312,7 +312,7 @@ void KeySoundTest::everyKeyTypedInTheRoomIsHeardOnce()
     }
     QTest::qWait(700);
     const QByteArray recording = server_->stopRecording();
-    DestroyWindowSet();
+    windows.reset();
     setKeySound(nullptr);
 
     const QList<int> starts = ClickStarts(recording, PrivateSoundServer::kRate);

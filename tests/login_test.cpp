@@ -1,4 +1,4 @@
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "platform/fonts.h"
 #include "platform/modal.h"
 #include "store/encoding.h"
@@ -20,6 +20,15 @@
 #include <QtTest>
 
 namespace {
+AdminWindow AdminFor(const QString& function)
+{
+    for (AdminWindow window : {AdminWindow::SystemSettings, AdminWindow::PaperManagement, AdminWindow::PaperEditor}) {
+        if (AdminWindowName(window) == function)
+            return window;
+    }
+    qFatal("no administration window %s", qPrintable(function));
+}
+
 // A program folder whose settings hold `password`, the window set created on it, and
 // modal windows recorded instead of run.
 class Walk {
@@ -29,41 +38,37 @@ public:
         folder.writeFile(QStringLiteral("Data/self/Set.ini"),
                          "[AppSet]\r\nAppName=Zentaro秀\r\n[BasicSet]\r\nBPW=1\r\nMyPW="
                              + StoredPasswordValue(password).toUtf8() + "\r\n");
-        CreateWindowSet();
+        windows = std::make_unique<WindowCoordinator>();
         setModalRunner([this](QWidget* w) { opened << w; });
-        login = Windows().frmset;
-        pass = Windows().frmpass;
+        login = windows->login();
+        pass = windows->passwordChange();
     }
     ~Walk()
     {
         setModalRunner({});
-        DestroyWindowSet();
     }
+    // As the start screen's button of that name asks for it with the password switch on.
     void openLogin(const QString& function)
     {
-        login->btnbegin->setText(function);
-        login->show();
+        login->askFor(AdminFor(function));
+        QCOMPARE(login->btnbegin->text(), function);
     }
     QString storedPassword() const
     {
-        return App().settings->readText(QStringLiteral("BasicSet"), QStringLiteral("MyPW"), QStringLiteral("<none>"));
+        return settings().store.readText(QStringLiteral("BasicSet"), QStringLiteral("MyPW"), QStringLiteral("<none>"));
     }
+    ProgramSettings& settings() const { return windows->settings(); }
+    QWidget* windowFor(const QString& function) const { return windows->administrationWindow(AdminFor(function)); }
 
     TempProgramFolder folder;
     ScriptedMessageBoxes boxes;
     QList<QWidget*> opened;
+    std::unique_ptr<WindowCoordinator> windows;
     Tfrmset* login = nullptr;
     Tfrmpass* pass = nullptr;
 };
 
-QWidget* windowFor(const QString& function)
-{
-    if (function == QStringLiteral("系统设置"))
-        return Windows().frmsystemset;
-    if (function == QStringLiteral("试卷管理"))
-        return Windows().frmTestSet;
-    return Windows().frmBasicSet;
-}
+
 } // namespace
 
 class LoginTest : public QObject {
@@ -103,8 +108,8 @@ void LoginTest::loginOpensTheRequestedWindow()
     QFETCH(QString, typed);
     QFETCH(bool, byEnter);
     Walk walk(stored);
-    QCOMPARE(App().loaded.AdminPassword, stored);
-    App().loaded.StartTitle = QStringLiteral("新的标题");
+    QCOMPARE(walk.settings().loaded.AdminPassword, stored);
+    walk.settings().loaded.StartTitle = QStringLiteral("新的标题");
     walk.openLogin(function);
     walk.login->txtword->setText(typed);
     if (byEnter)
@@ -112,10 +117,10 @@ void LoginTest::loginOpensTheRequestedWindow()
     else
         walk.login->btnbegin->click();
     QVERIFY(walk.boxes.boxes().isEmpty());
-    QCOMPARE(walk.opened, QList<QWidget*>{windowFor(function)});
+    QCOMPARE(walk.opened, QList<QWidget*>{walk.windowFor(function)});
     QVERIFY(!walk.login->isVisible());
     // The start screen takes the current title as soon as the window has closed.
-    QCOMPARE(Windows().frmsplash->windowTitle(), QStringLiteral("新的标题"));
+    QCOMPARE(walk.windows->startScreen()->windowTitle(), QStringLiteral("新的标题"));
 }
 
 void LoginTest::wrongPasswordKeepsTheWindowOpen_data()
@@ -156,12 +161,12 @@ void LoginTest::theLoginRemembersItsEntryAndOpensTheLastRequest()
     // Asked again for another window before logging in: the last request wins.
     walk.openLogin(QStringLiteral("试卷管理"));
     walk.login->btnbegin->click();
-    QCOMPARE(walk.opened, QList<QWidget*>{Windows().frmTestSet});
+    QCOMPARE(walk.opened, QList<QWidget*>{walk.windows->paperManagement()});
 
     walk.openLogin(QStringLiteral("试卷输入"));
     QCOMPARE(walk.login->txtword->text(), QStringLiteral("pw"));
     QTest::keyClick(walk.login->txtword, Qt::Key_Return);
-    QCOMPARE(walk.opened.last(), static_cast<QWidget*>(Windows().frmBasicSet));
+    QCOMPARE(walk.opened.last(), static_cast<QWidget*>(walk.windows->paperEditor()));
     QVERIFY(walk.boxes.boxes().isEmpty());
 }
 
@@ -220,7 +225,7 @@ void LoginTest::passwordChange()
     walk.pass->btnnotfull->click();
 
     QCOMPARE(walk.boxes.texts(), QStringList{text});
-    QCOMPARE(App().loaded.AdminPassword, after);
+    QCOMPARE(walk.settings().loaded.AdminPassword, after);
     const bool changed = text.startsWith(QStringLiteral("密码修改成功"));
     QCOMPARE(walk.boxes.captions(), QStringList{changed ? QStringLiteral("提示！") : QStringLiteral("说明！")});
     QCOMPARE(walk.pass->isVisible(), !changed);
@@ -249,7 +254,7 @@ void LoginTest::aLongPasswordIsStoredOnOneLine()
     const QString stored = walk.storedPassword();
     QVERIFY(!stored.contains(QLatin1Char('\n')) && !stored.contains(QLatin1Char('\r')));
     // Read back the way the next start reads it.
-    QCOMPARE(LoadSettings(*App().settings).AdminPassword, longPassword);
+    QCOMPARE(LoadSettings(walk.settings().store).AdminPassword, longPassword);
 }
 
 void LoginTest::theTwoWindowsTakeEachOthersPlace()
@@ -272,7 +277,7 @@ void LoginTest::theTwoWindowsTakeEachOthersPlace()
     QVERIFY(!walk.pass->isVisible());
     QVERIFY(walk.login->isVisible());
     QCOMPARE(walk.login->pos(), QPoint(300, 200));
-    QCOMPARE(App().loaded.AdminPassword, QStringLiteral("pw"));
+    QCOMPARE(walk.settings().loaded.AdminPassword, QStringLiteral("pw"));
     QVERIFY(walk.boxes.boxes().isEmpty());
 
     // The frame's close box does the same, and the boxes start empty each time.

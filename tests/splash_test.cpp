@@ -1,4 +1,4 @@
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "drill/splashlayout.h"
 #include "drill/timelimits.h"
 #include "platform/browser.h"
@@ -72,9 +72,8 @@ QStringList Items(const QComboBox* box)
 
 // Keeps a fresh window set alive for one test.
 struct WindowSetGuard {
-    WindowSetGuard() { CreateWindowSet(); }
-    ~WindowSetGuard() { DestroyWindowSet(); }
-    Tfrmsplash* splash() const { return Windows().frmsplash; }
+    WindowCoordinator windows;
+    Tfrmsplash* splash() const { return windows.startScreen(); }
 };
 
 int CountLines(const QByteArray& file, const QString& pattern)
@@ -222,7 +221,7 @@ void SplashTest::windowTakesScreenSizeAndLaysOut()
     ScriptedMessageBoxes boxes;
     WindowSetGuard set;
     Tfrmsplash* s = set.splash();
-    QCOMPARE(App().loaded.FullScreenStart, fullScreen);
+    QCOMPARE(set.windows.settings().loaded.FullScreenStart, fullScreen);
 
     s->SizeToScreen(screen, workArea);
     s->FormShow();
@@ -276,9 +275,9 @@ void SplashTest::startWithoutPaperShowsNotice()
              QStringLiteral("当前没有试卷噢，请先添加相应年级的对应试卷！！\r\r") + SupportLine());
     QCOMPARE(boxes.boxes().first().icon, MsgIcon::Information);
     QVERIFY(s->isVisible());
-    QVERIFY(!Windows().frmtest->isVisible());
-    QVERIFY(!Windows().frmtest->Timer1->isActive());
-    QVERIFY(!Windows().frmtest->tim_All->isActive());
+    QVERIFY(!set.windows.testRoom()->isVisible());
+    QVERIFY(!set.windows.testRoom()->Timer1->isActive());
+    QVERIFY(!set.windows.testRoom()->tim_All->isActive());
 }
 
 void SplashTest::pickingGradeSelectsFirstPaperAndKeepsTime()
@@ -332,7 +331,7 @@ void SplashTest::timeLimitArmsTestRoom()
     ScriptedMessageBoxes boxes;
     WindowSetGuard set;
     Tfrmsplash* s = set.splash();
-    Tfrmtest* room = Windows().frmtest;
+    Tfrmtest* room = set.windows.testRoom();
     room->pro_time->setVisible(false);
     room->lblprograss->setVisible(false);
     s->show();
@@ -395,7 +394,7 @@ void SplashTest::brokenPaperStaysOnStartScreen()
     QCOMPARE(boxes.texts().first(),
              QStringLiteral("没有找到您选择的试卷（或者是您的试卷结构已经损坏）！\r\r") + SupportLine());
     QCOMPARE(boxes.boxes().first().icon, MsgIcon::Error);
-    Tfrmtest* room = Windows().frmtest;
+    Tfrmtest* room = set.windows.testRoom();
     QVERIFY(s->isVisible());
     QVERIFY(!room->isVisible());
     QVERIFY(!room->Timer1->isActive());
@@ -419,8 +418,8 @@ void SplashTest::returnFromTestKeepsSelections()
 
     // A paper saved meanwhile is not listed until the grade is picked again.
     folder.writeFile(PaperFile(kGrade1, QStringLiteral("第0套")), kPaper);
-    Windows().frmtest->tim_All->stop();
-    Windows().frmtest->hide();
+    set.windows.testRoom()->tim_All->stop();
+    set.windows.testRoom()->hide();
     s->show();
     QCOMPARE(s->cmbgrade->currentText(), kGrade1);
     QCOMPARE(s->cmbshijuan->currentText(), QStringLiteral("第2套"));
@@ -458,18 +457,18 @@ void SplashTest::administrationButtons()
     ScriptedMessageBoxes boxes;
     WindowSetGuard set;
     Tfrmsplash* s = set.splash();
-    const WindowSet& w = Windows();
+    const WindowCoordinator& w = set.windows;
     const QMap<QString, QPair<QToolButton*, QWidget*>> routes = {
-        {QStringLiteral("系统设置"), {s->btnsystem, w.frmsystemset}},
-        {QStringLiteral("试卷管理"), {s->btnset, w.frmTestSet}},
-        {QStringLiteral("试卷输入"), {s->btntestmodify, w.frmBasicSet}},
+        {QStringLiteral("系统设置"), {s->btnsystem, w.systemSettings()}},
+        {QStringLiteral("试卷管理"), {s->btnset, w.paperManagement()}},
+        {QStringLiteral("试卷输入"), {s->btntestmodify, w.paperEditor()}},
     };
     s->show();
     QList<QWidget*> modal;
     // The administration window changes the start title while it is open.
     setModalRunner([&](QWidget* window) {
         modal << window;
-        App().loaded.StartTitle = QStringLiteral("新的标题");
+        set.windows.settings().loaded.StartTitle = QStringLiteral("新的标题");
     });
     s->cmbtime->setCurrentIndex(3);
     s->txt_name->move(0, 0);  // disturbed, so a new layout shows
@@ -478,13 +477,13 @@ void SplashTest::administrationButtons()
     QVERIFY(boxes.boxes().isEmpty());
     if (passwordOn) {
         QVERIFY(modal.isEmpty());
-        QVERIFY(w.frmset->isVisible());
-        QCOMPARE(w.frmset->btnbegin->text(), button);
+        QVERIFY(w.login()->isVisible());
+        QCOMPARE(w.login()->btnbegin->text(), button);
         QVERIFY(s->isVisible());
         QCOMPARE(s->txt_name->pos(), QPoint(0, 0));  // not laid out again yet
     } else {
         QCOMPARE(modal, QList<QWidget*>{routes[button].second});
-        QVERIFY(!w.frmset->isVisible());
+        QVERIFY(!w.login()->isVisible());
         QCOMPARE(s->windowTitle(), QStringLiteral("新的标题"));
         QCOMPARE(s->txt_name->text(), QStringLiteral("新的标题"));
         QCOMPARE(s->txt_name->y(), (s->height() - 89) / 2 - 120);
@@ -505,16 +504,16 @@ void SplashTest::passwordSwitchIsReadAtEveryPress()
     s->btnsystemClick();
     QCOMPARE(modalRuns, 1);
     // Switched on by the system settings window while the program runs.
-    App().settings->writeText(QStringLiteral("BasicSet"), QStringLiteral("BPW"), QStringLiteral("1"));
+    set.windows.settings().store.writeText(QStringLiteral("BasicSet"), QStringLiteral("BPW"), QStringLiteral("1"));
     s->btnsetClick();
     QCOMPARE(modalRuns, 1);
-    QVERIFY(Windows().frmset->isVisible());
-    QCOMPARE(Windows().frmset->btnbegin->text(), QStringLiteral("试卷管理"));
-    Windows().frmset->hide();
-    App().settings->writeText(QStringLiteral("BasicSet"), QStringLiteral("BPW"), QStringLiteral("0"));
+    QVERIFY(set.windows.login()->isVisible());
+    QCOMPARE(set.windows.login()->btnbegin->text(), QStringLiteral("试卷管理"));
+    set.windows.login()->hide();
+    set.windows.settings().store.writeText(QStringLiteral("BasicSet"), QStringLiteral("BPW"), QStringLiteral("0"));
     s->btntestmodifyClick();
     QCOMPARE(modalRuns, 2);
-    QVERIFY(!Windows().frmset->isVisible());
+    QVERIFY(!set.windows.login()->isVisible());
 }
 
 void SplashTest::firstUseGuide_data()
@@ -615,9 +614,9 @@ void SplashTest::unusableSettingsAreReported()
     QCOMPARE(boxes.boxes().first().icon, MsgIcon::Information);
     // Goes on with nothing loaded: no title, windowed form, no grades (the grade folders
     // on disk are not listed without the settings file).
-    QVERIFY(App().settings);
-    QCOMPARE(App().loaded.StartTitle, QString());
-    QVERIFY(!App().loaded.FullScreenStart);
+    QCOMPARE(set.windows.settings().store.path(), folder.file(QStringLiteral("Data/self/Set.ini")));
+    QCOMPARE(set.windows.settings().loaded.StartTitle, QString());
+    QVERIFY(!set.windows.settings().loaded.FullScreenStart);
     QVERIFY(s->windowFlags() & Qt::WindowTitleHint);
     QCOMPARE(s->cmbgrade->count(), 0);
     QVERIFY(!s->tim_reg->isActive());
@@ -638,12 +637,12 @@ void SplashTest::refillAfterEveryGradeWasDeleted()
     s->cmbgrade->setCurrentIndex(1);
     s->cmbgradeChange();
     s->cmbtime->setCurrentIndex(5);
-    App().settings->deleteKey(QStringLiteral("GradeSet"), QStringLiteral("GradeName3"));
+    set.windows.settings().store.deleteKey(QStringLiteral("GradeSet"), QStringLiteral("GradeName3"));
     s->RefillGrades();
     QCOMPARE(Items(s->cmbgrade), QStringList{kGrade1});
     QCOMPARE(s->cmbshijuan->currentText(), QStringLiteral("第1套"));
 
-    App().settings->deleteKey(QStringLiteral("GradeSet"), QStringLiteral("GradeName1"));
+    set.windows.settings().store.deleteKey(QStringLiteral("GradeSet"), QStringLiteral("GradeName1"));
     s->RefillGrades();
     QCOMPARE(s->cmbgrade->count(), 0);
     QCOMPARE(s->cmbgrade->currentIndex(), -1);
@@ -751,7 +750,7 @@ void SplashTest::renderStartScreen()
     ScriptedMessageBoxes boxes;
     WindowSetGuard set;
     Tfrmsplash* s = set.splash();
-    App().loaded.FullScreenStart = fullScreen;
+    set.windows.settings().loaded.FullScreenStart = fullScreen;
     s->SizeToScreen(QRect(QPoint(0, 0), screen), QRect(0, 0, screen.width(), screen.height() - 40));
     s->show();
     const QRect inside = s->rect();

@@ -1,4 +1,4 @@
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "platform/fonts.h"
 #include "platform/modal.h"
 #include "store/names.h"
@@ -42,13 +42,12 @@ public:
                 QDir().mkpath(folder.file(QStringLiteral("Data/ShiJuan/") + name));
         }
     }
-    ~Walk() { DestroyWindowSet(); }
 
     Tfrmsystemset* open()
     {
-        if (!Windows().frmsplash)
-            CreateWindowSet();
-        w = Windows().frmsystemset;
+        if (!windows)
+            windows = std::make_unique<WindowCoordinator>();
+        w = windows->systemSettings();
         w->show();
         return w;
     }
@@ -69,6 +68,7 @@ public:
 
     TempProgramFolder folder;
     ScriptedMessageBoxes boxes;
+    std::unique_ptr<WindowCoordinator> windows;
     Tfrmsystemset* w = nullptr;
 };
 
@@ -141,11 +141,11 @@ void SystemSetTest::newGradeTakesTheLowestFreeKey()
     w->btnaddClick();
 
     w->close();
-    QCOMPARE(comboItems(Windows().frmsplash->cmbgrade),
+    QCOMPARE(comboItems(walk.windows->startScreen()->cmbgrade),
              (QStringList{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("1班"),
                           QStringLiteral("１班")}));
     w->show();
-    QCOMPARE(walk.listed(), comboItems(Windows().frmsplash->cmbgrade));
+    QCOMPARE(walk.listed(), comboItems(walk.windows->startScreen()->cmbgrade));
     QVERIFY(!w->GradesChanged);
 }
 
@@ -323,7 +323,7 @@ void SystemSetTest::deleteRemovesFolderKeyAndEntry()
     QVERIFY(w->GradesChanged);
 
     w->close();
-    QCOMPARE(comboItems(Windows().frmsplash->cmbgrade), (QStringList{QStringLiteral("甲"), QStringLiteral("丙")}));
+    QCOMPARE(comboItems(walk.windows->startScreen()->cmbgrade), (QStringList{QStringLiteral("甲"), QStringLiteral("丙")}));
 }
 
 void SystemSetTest::deleteWithMissingFolderKeepsTheRenameBox()
@@ -402,16 +402,16 @@ void SystemSetTest::startTitle()
     w->txt_AppName->setText(typed);
     w->btnappmodifyClick();
     QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("修改启动标题说明！")});
-    const QString appName = App().settings->readText(QStringLiteral("AppSet"), QStringLiteral("AppName"), QString());
+    const QString appName = walk.windows->settings().store.readText(QStringLiteral("AppSet"), QStringLiteral("AppName"), QString());
     if (accepted) {
         QCOMPARE(walk.boxes.texts(), QStringList{QStringLiteral("已经成功修改了启动时的标题！\r\r退出本界面后即可生效！")});
         QCOMPARE(appName, stored);
-        QCOMPARE(App().loaded.StartTitle, stored);
+        QCOMPARE(walk.windows->settings().loaded.StartTitle, stored);
     } else {
         QCOMPARE(walk.boxes.texts(),
                  QStringList{QStringLiteral("软件的启动标题长度必需大于1个字噢！\r\r请重新设置启动标题的名字！")});
         QCOMPARE(appName, QStringLiteral("Zentaro秀"));
-        QCOMPARE(App().loaded.StartTitle, QStringLiteral("Zentaro秀"));
+        QCOMPARE(walk.windows->settings().loaded.StartTitle, QStringLiteral("Zentaro秀"));
     }
     QCOMPARE(w->txt_AppName->text(), typed);
     QVERIFY(!w->GradesChanged);
@@ -421,10 +421,10 @@ void SystemSetTest::optionsWriteTheirFlagsAndLeaveTheStartScreenAlone()
 {
     Walk walk({{1, QStringLiteral("甲")}, {2, QStringLiteral("乙")}});
     Tfrmsystemset* w = walk.open();
-    Tfrmsplash* splash = Windows().frmsplash;
+    Tfrmsplash* splash = walk.windows->startScreen();
     splash->cmbgrade->setCurrentIndex(1);
-    auto flag = [](const char* key) {
-        return App().settings->readText(QStringLiteral("BasicSet"), QString::fromLatin1(key), QStringLiteral("<none>"));
+    auto flag = [&walk](const char* key) {
+        return walk.windows->settings().store.readText(QStringLiteral("BasicSet"), QString::fromLatin1(key), QStringLiteral("<none>"));
     };
 
     // Two clicks within the delay give one write, of the state when the timer fires.
@@ -436,7 +436,7 @@ void SystemSetTest::optionsWriteTheirFlagsAndLeaveTheStartScreenAlone()
     w->Timer1Timer();
     QVERIFY(!w->Timer1->isActive());
     QCOMPARE(flag("bFullScreen"), QStringLiteral("0"));
-    QVERIFY(App().loaded.FullScreenStart);  // takes effect at the next start
+    QVERIFY(walk.windows->settings().loaded.FullScreenStart);  // takes effect at the next start
 
     w->chkpass->click();
     QCOMPARE(flag("BPW"), QStringLiteral("1"));
@@ -455,8 +455,8 @@ void SystemSetTest::optionsWriteTheirFlagsAndLeaveTheStartScreenAlone()
 void SystemSetTest::aRealModalRunFillsOnShowAndRefillsOnClose()
 {
     Walk walk({{1, QStringLiteral("甲")}});
-    CreateWindowSet();
-    Tfrmsystemset* w = Windows().frmsystemset;
+    walk.windows = std::make_unique<WindowCoordinator>();
+    Tfrmsystemset* w = walk.windows->systemSettings();
     QStringList shown;
     // The one test that runs the real modal loop: add a grade from inside it, then close
     // by the frame's close box.
@@ -469,7 +469,7 @@ void SystemSetTest::aRealModalRunFillsOnShowAndRefillsOnClose()
     ShowModal(w);
     QVERIFY(!w->isVisible());
     QCOMPARE(shown, QStringList{QStringLiteral("甲")});
-    QCOMPARE(comboItems(Windows().frmsplash->cmbgrade), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+    QCOMPARE(comboItems(walk.windows->startScreen()->cmbgrade), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
 }
 
 QTEST_MAIN(SystemSetTest)

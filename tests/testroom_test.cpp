@@ -1,4 +1,4 @@
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "drill/pacer.h"
 #include "drill/showntext.h"
 #include "drill/timelimits.h"
@@ -85,19 +85,19 @@ public:
     {
         sound.canPlay = soundWorks;
         setKeySound(&sound);
-        CreateWindowSet();
+        windows = std::make_unique<WindowCoordinator>();
         splash()->SizeToScreen(QRect(QPoint(0, 0), screen), QRect(QPoint(0, 0), screen));
         room()->setClock(&clock);
         splash()->show();
     }
     ~Room()
     {
-        DestroyWindowSet();
+        windows.reset();
         setKeySound(nullptr);
     }
 
-    Tfrmsplash* splash() const { return Windows().frmsplash; }
-    Tfrmtest* room() const { return Windows().frmtest; }
+    Tfrmsplash* splash() const { return windows->startScreen(); }
+    Tfrmtest* room() const { return windows->testRoom(); }
 
     void start(const QString& paper, int timeIndex)
     {
@@ -128,6 +128,7 @@ public:
     ScriptedMessageBoxes boxes;
     ManualClock clock;
     FakeKeySound sound;
+    std::unique_ptr<WindowCoordinator> windows;
 };
 
 } // namespace
@@ -662,7 +663,7 @@ void TestRoomTest::soundCheckWarnsOnceWhenMp3CannotPlay()
     setKeySound(&sound);
     {
         TempProgramFolder folder;
-        CreateWindowSet();
+        auto windows = std::make_unique<WindowCoordinator>();
         // The first-use guide of the copied data folder may come too; only the sound
         // check's boxes count here.
         const auto soundBoxes = [&boxes] {
@@ -675,16 +676,16 @@ void TestRoomTest::soundCheckWarnsOnceWhenMp3CannotPlay()
         };
         // Not over an empty screen: the check waits until the start screen is painted.
         QVERIFY(boxes.boxes().isEmpty());
-        Windows().frmsplash->show();
+        windows->startScreen()->show();
         QTRY_COMPARE(soundBoxes().size(), 1);
         QCOMPARE(soundBoxes().first().caption, QString());
         QCOMPARE(soundBoxes().first().icon, MsgIcon::Error);
-        QVERIFY(Windows().frmtest);  // the program goes on
-        Windows().frmsplash->hide();
-        Windows().frmsplash->show();
+        QVERIFY(windows->testRoom());  // the program goes on
+        windows->startScreen()->hide();
+        windows->startScreen()->show();
         QTest::qWait(50);
         QCOMPARE(soundBoxes().size(), 1);  // once
-        DestroyWindowSet();
+        windows.reset();
     }
     setKeySound(nullptr);
 }

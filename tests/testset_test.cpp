@@ -1,4 +1,4 @@
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "platform/fonts.h"
 #include "store/names.h"
 #include "store/settings.h"
@@ -40,13 +40,12 @@ public:
             folder.writeFile(QStringLiteral("Data/ShiJuan/") + grades.first() + QLatin1Char('/') + p + QStringLiteral(".tpz"),
                              "paper " + p.toUtf8());
     }
-    ~Walk() { DestroyWindowSet(); }
 
     TfrmTestSet* open()
     {
-        if (!Windows().frmsplash)
-            CreateWindowSet();
-        w = Windows().frmTestSet;
+        if (!windows)
+            windows = std::make_unique<WindowCoordinator>();
+        w = windows->paperManagement();
         w->show();
         return w;
     }
@@ -73,6 +72,7 @@ public:
 
     TempProgramFolder folder;
     ScriptedMessageBoxes boxes;
+    std::unique_ptr<WindowCoordinator> windows;
     TfrmTestSet* w = nullptr;
 };
 } // namespace
@@ -355,7 +355,7 @@ void TestSetTest::closeRefillsTheStartScreenOnlyAfterAChange()
     Walk walk({QStringLiteral("一年级"), QStringLiteral("二年级")}, {QStringLiteral("第1套")});
     walk.folder.writeFile(QStringLiteral("Data/ShiJuan/二年级/甲.tpz"), "x");
     TfrmTestSet* w = walk.open();
-    Tfrmsplash* splash = Windows().frmsplash;
+    Tfrmsplash* splash = walk.windows->startScreen();
     splash->cmbgrade->setCurrentIndex(0);
     splash->cmbgradeChange();
     QCOMPARE(splash->cmbshijuan->count(), 1);

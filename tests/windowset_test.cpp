@@ -1,4 +1,4 @@
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "support/testdata.h"
 #include "windows/ubasicset.h"
 #include "windows/upassword.h"
@@ -9,6 +9,7 @@
 #include "windows/utestset.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QtTest>
 
 class WindowSetTest : public QObject {
@@ -20,25 +21,31 @@ private slots:
 void WindowSetTest::createsTheSevenWindowsWithTheirCaptions()
 {
     TempProgramFolder folder;
-    CreateWindowSet();
-    const WindowSet& w = Windows();
+    auto windows = std::make_unique<WindowCoordinator>();
+    const WindowCoordinator& w = *windows;
     const QList<QPair<QWidget*, QString>> expected = {
-        {w.frmBasicSet, QStringLiteral("试卷录入")},
-        {w.frmsystemset, QStringLiteral("系统设置")},
-        {w.frmTestSet, QStringLiteral("试卷管理")},
-        {w.frmtest, QStringLiteral("仿真考场")},
-        {w.frmpass, QStringLiteral("密码修改")},
-        {w.frmset, QStringLiteral("登录管理界面")},
+        {w.paperEditor(), QStringLiteral("试卷录入")},
+        {w.systemSettings(), QStringLiteral("系统设置")},
+        {w.paperManagement(), QStringLiteral("试卷管理")},
+        {w.testRoom(), QStringLiteral("仿真考场")},
+        {w.passwordChange(), QStringLiteral("密码修改")},
+        {w.login(), QStringLiteral("登录管理界面")},
     };
-    QVERIFY(w.frmsplash);
+    QVERIFY(w.startScreen());
     for (const auto& [window, caption] : expected) {
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), caption);
         QVERIFY(!window->isVisible());
     }
-    QVERIFY(App().settings);
-    DestroyWindowSet();
-    QVERIFY(!Windows().frmsplash);
+    // The start screen read the settings file of this program folder as it was created.
+    QCOMPARE(w.settings().store.path(), folder.file(QStringLiteral("Data/self/Set.ini")));
+    QCOMPARE(w.settings().loaded.StartTitle, QStringLiteral("Zentaro秀"));
+    QList<QPointer<QWidget>> all{w.startScreen()};
+    for (const auto& [window, caption] : expected)
+        all << window;
+    windows.reset();
+    for (const QPointer<QWidget>& window : all)
+        QVERIFY(window.isNull());
 }
 
 QTEST_MAIN(WindowSetTest)

@@ -2,7 +2,7 @@
 // while it is shown: each of its controls must be on the screen with its text, and the
 // window must show more than a background.
 #include "app/application.h"
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "drill/timelimits.h"
 #include "platform/fonts.h"
 #include "platform/modal.h"
@@ -244,8 +244,8 @@ void WindowWalkTest::shownWindowShowsItsControls()
     TempProgramFolder folder(TempProgramFolder::EmptyData);
     WriteProgramFolder(folder, throughLogin);
     ScriptedMessageBoxes boxes;
-    CreateWindowSet();
-    const WindowSet& w = Windows();
+    auto windows = std::make_unique<WindowCoordinator>();
+    const WindowCoordinator& w = *windows;
     const QString shot = QStringLiteral("walk-%1").arg(QString::fromUtf8(QTest::currentDataTag()));
 
     // Modal windows are looked at while their runner holds them up.
@@ -258,48 +258,48 @@ void WindowWalkTest::shownWindowShowsItsControls()
         window->close();
     });
 
-    w.frmsplash->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.frmsplash));
+    w.startScreen()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.startScreen()));
     switch (route) {
     case Route::StartScreen:
-        inspected = w.frmsplash;
-        problems = Problems(w.frmsplash, controls, shot);
+        inspected = w.startScreen();
+        problems = Problems(w.startScreen(), controls, shot);
         break;
     case Route::EditorDirect:
-        w.frmsplash->btntestmodify->click();
-        QCOMPARE(inspected, static_cast<QWidget*>(w.frmBasicSet));
+        w.startScreen()->btntestmodify->click();
+        QCOMPARE(inspected, static_cast<QWidget*>(w.paperEditor()));
         break;
     case Route::EditorThroughLogin:
-        w.frmsplash->btntestmodify->click();
-        QVERIFY(w.frmset->isVisible());
-        w.frmset->btnbegin->click();
-        QCOMPARE(inspected, static_cast<QWidget*>(w.frmBasicSet));
+        w.startScreen()->btntestmodify->click();
+        QVERIFY(w.login()->isVisible());
+        w.login()->btnbegin->click();
+        QCOMPARE(inspected, static_cast<QWidget*>(w.paperEditor()));
         break;
     case Route::SystemSettings:
-        w.frmsplash->btnsystem->click();
-        QCOMPARE(inspected, static_cast<QWidget*>(w.frmsystemset));
+        w.startScreen()->btnsystem->click();
+        QCOMPARE(inspected, static_cast<QWidget*>(w.systemSettings()));
         break;
     case Route::PaperManagement:
-        w.frmsplash->btnset->click();
-        QCOMPARE(inspected, static_cast<QWidget*>(w.frmTestSet));
+        w.startScreen()->btnset->click();
+        QCOMPARE(inspected, static_cast<QWidget*>(w.paperManagement()));
         break;
     case Route::Login:
-        w.frmsplash->btnsystem->click();
-        inspected = w.frmset;
-        problems = Problems(w.frmset, controls, shot);
+        w.startScreen()->btnsystem->click();
+        inspected = w.login();
+        problems = Problems(w.login(), controls, shot);
         break;
     case Route::Password:
-        w.frmsplash->btnset->click();
-        w.frmset->BitBtn2->click();
-        inspected = w.frmpass;
-        problems = Problems(w.frmpass, controls, shot);
+        w.startScreen()->btnset->click();
+        w.login()->BitBtn2->click();
+        inspected = w.passwordChange();
+        problems = Problems(w.passwordChange(), controls, shot);
         break;
     case Route::TestRoomGeneral:
     case Route::TestRoomFraction:
     case Route::TestRoomSummary:
     case Route::TestRoomReview: {
-        w.frmsplash->btn_begin->click();
-        Tfrmtest* room = w.frmtest;
+        w.startScreen()->btn_begin->click();
+        Tfrmtest* room = w.testRoom();
         QVERIFY(QTest::qWaitForWindowExposed(room));
         if (route != Route::TestRoomGeneral) {
             QTest::keyClicks(room->txtkey, QStringLiteral("2"));
@@ -318,7 +318,7 @@ void WindowWalkTest::shownWindowShowsItsControls()
     }
     }
     QVERIFY(inspected);
-    DestroyWindowSet();
+    windows.reset();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
@@ -349,9 +349,9 @@ void WindowWalkTest::listsFitTheirWidth()
     folder.writeFile(QStringLiteral("Data/ShiJuan/%1/%2.tpz").arg(kGrade, kPaper),
                      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<lessons>" + lessons + "</lessons>\r\n");
     ScriptedMessageBoxes boxes;
-    CreateWindowSet();
-    const WindowSet& w = Windows();
-    w.frmsplash->show();
+    auto windows = std::make_unique<WindowCoordinator>();
+    const WindowCoordinator& w = *windows;
+    w.startScreen()->show();
 
     QStringList problems;
     auto look = [&](QTableView* list, QWidget* window, const std::function<QString()>& shownQuestion) {
@@ -375,9 +375,9 @@ void WindowWalkTest::listsFitTheirWidth()
             problems << QStringLiteral("shows “%1” instead of the last question").arg(shownQuestion());
     };
     if (review) {
-        w.frmsplash->cmbtime->setCurrentIndex(kNoTimeLimitIndex);
-        w.frmsplash->btn_begin->click();
-        Tfrmtest* room = w.frmtest;
+        w.startScreen()->cmbtime->setCurrentIndex(kNoTimeLimitIndex);
+        w.startScreen()->btn_begin->click();
+        Tfrmtest* room = w.testRoom();
         for (int i = 0; i < questions; ++i)
             room->btn_next->click();
         room->btnshow->click();
@@ -393,9 +393,9 @@ void WindowWalkTest::listsFitTheirWidth()
             RenderToPng(editor, QStringLiteral("editor-list-%1").arg(questions));
             window->close();
         });
-        w.frmsplash->btntestmodify->click();
+        w.startScreen()->btntestmodify->click();
     }
-    DestroyWindowSet();
+    windows.reset();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
@@ -412,8 +412,8 @@ void WindowWalkTest::longTitleAndNamesFitTheStartScreen()
                          .arg(title, grade)
                          .toUtf8());
     ScriptedMessageBoxes boxes;
-    CreateWindowSet();
-    Tfrmsplash* splash = Windows().frmsplash;
+    auto windows = std::make_unique<WindowCoordinator>();
+    Tfrmsplash* splash = windows->startScreen();
     splash->show();
     QVERIFY(QTest::qWaitForWindowExposed(splash));
     QCOMPARE(splash->txt_name->text(), title);
@@ -426,7 +426,7 @@ void WindowWalkTest::longTitleAndNamesFitTheStartScreen()
     QVERIFY2(popup->width() <= splash->screen()->availableGeometry().width(), qPrintable(QString::number(popup->width())));
     splash->cmbgrade->hidePopup();
     RenderToPng(splash, QStringLiteral("start-long-title"));
-    DestroyWindowSet();
+    windows.reset();
 }
 
 int main(int argc, char** argv)

@@ -1,10 +1,10 @@
 #include "windows/ubasicset.h"
 
-#include "app/windowset.h"
 #include "drill/question_sheet.h"
 #include "drill/showntext.h"
 #include "platform/messagebox.h"
 #include "platform/print.h"
+#include "store/settings.h"
 #include "windows/controlnames.h"
 #include "windows/listfit.h"
 #include "windows/look.h"
@@ -37,9 +37,10 @@ constexpr int kListRowHeight = 26;
 
 } // namespace
 
-TfrmBasicSet::TfrmBasicSet(QWidget* parent)
+TfrmBasicSet::TfrmBasicSet(const SettingsStore& store, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
+    , store_(store)
 {
     setWindowTitle(QStringLiteral("试卷录入"));
     setFixedSize(kClientWidth, kClientHeight);
@@ -199,8 +200,7 @@ void TfrmBasicSet::FormShow()
         move((s.width() - width()) / 2, (s.height() - height()) / 2);
     }
     cmbgrade->clear();
-    if (App().settings)
-        cmbgrade->addItems(ListGrades(*App().settings));
+    cmbgrade->addItems(ListGrades(store_));
     if (cmbgrade->count() > 0)
         cmbgrade->setCurrentIndex(0);
     cmbgradeChange();

@@ -17,13 +17,14 @@ class QTableView;
 class QTableWidget;
 class QToolButton;
 class QuestionListModel;
+class SettingsStore;
 
 // The paper editor: choose a grade and a paper, see its questions, type, change and
 // delete questions, and preview the printable sheet. Every change is saved at once.
 class TfrmBasicSet : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmBasicSet(QWidget* parent = nullptr);
+    explicit TfrmBasicSet(const SettingsStore& store, QWidget* parent = nullptr);
     ~TfrmBasicSet() override;
 
     // Top bar.
@@ -143,6 +144,7 @@ private:
     static void unlockBox(QPlainTextEdit* box);
     bool cutTextShown() const;
 
+    const SettingsStore& store_;
     QButtonGroup* modeGroup_ = nullptr;
     QuestionListModel* model_ = nullptr;
     bool loadingRow_ = false;

@@ -1,21 +1,14 @@
 #include "windows/usplash.h"
 
-#include "app/windowset.h"
 #include "drill/splashlayout.h"
 #include "drill/timelimits.h"
 #include "platform/browser.h"
 #include "platform/messagebox.h"
-#include "platform/modal.h"
 #include "store/datapaths.h"
 #include "store/settings.h"
 #include "windows/controlnames.h"
 #include "windows/look.h"
 #include "windows/splashart.h"
-#include "windows/ubasicset.h"
-#include "windows/uset.h"
-#include "windows/usystemset.h"
-#include "windows/utest.h"
-#include "windows/utestset.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -28,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -37,7 +29,6 @@
 
 namespace {
 
-const char* const kSettingsFile = "Data\\self\\Set.ini";
 const char* const kBackgroundFile = "Data\\bg\\begin.jpg";
 const char* const kHelpPage = "Data\\help\\index.html";
 constexpr int kGuideDelayMs = 100;
@@ -103,8 +94,9 @@ QComboBox* MakeDropList(QWidget* parent)
 
 } // namespace
 
-Tfrmsplash::Tfrmsplash(QWidget* parent)
+Tfrmsplash::Tfrmsplash(ProgramSettings& settings, QWidget* parent)
     : QWidget(parent)
+    , settings_(settings)
 {
     buildControls();
     FormCreate();
@@ -216,11 +208,9 @@ void Tfrmsplash::buildControls()
 
 void Tfrmsplash::FormCreate()
 {
-    const QString settingsPath = dataPath(QString::fromLatin1(kSettingsFile));
-    // The store object always exists so every window can reach it; when its file cannot
-    // be used nothing is loaded from it and its writes fail (and are reported).
-    App().settings = std::make_unique<SettingsStore>(settingsPath);
-    const bool storeUsable = SettingsFileUsable(settingsPath);
+    // The store object always exists; when its file cannot be used nothing is loaded from
+    // it and its writes fail (and are reported).
+    const bool storeUsable = SettingsFileUsable(settings_.store.path());
     if (!storeUsable) {
         ShowInfo(this, QStringLiteral("程序配置出错！"),
                  QStringLiteral("没有载入配置文件！\r\r请重新安装软件！\r\r") + SupportLine());
@@ -231,10 +221,10 @@ void Tfrmsplash::FormCreate()
     if (QImageReader(bg).canRead())
         backgroundPath_ = bg;
 
-    App().loaded = LoadedSettings{};
+    settings_.loaded = LoadedSettings{};
     if (storeUsable) {
         try {
-            App().loaded = LoadSettings(*App().settings);
+            settings_.loaded = LoadSettings(settings_.store);
         } catch (const std::exception&) {
             // Values read before the failure are lost too; the defaults of an empty
             // LoadedSettings stand in for them.
@@ -244,17 +234,12 @@ void Tfrmsplash::FormCreate()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         SizeToScreen(screen->geometry(), screen->availableGeometry());
 
-    if (storeUsable) {
-        try {
-            RefillGrades();
-        } catch (const std::exception&) {
-            // A grade list that cannot be read leaves the lists as far as they got.
-        }
-    }
+    if (storeUsable)
+        RefillGrades();
 
-    if (App().loaded.FirstGuid == QStringLiteral("1")) {
+    if (settings_.loaded.FirstGuid == QStringLiteral("1")) {
         try {
-            App().settings->writeText(QStringLiteral("AppSet"), QStringLiteral("firstguid"),
+            settings_.store.writeText(QStringLiteral("AppSet"), QStringLiteral("firstguid"),
                                       QStringLiteral("2"));
             tim_reg->start();
         } catch (const StoreError& e) {
@@ -268,7 +253,7 @@ void Tfrmsplash::FormCreate()
 void Tfrmsplash::SizeToScreen(const QRect& screen, const QRect& workArea)
 {
     screenOrigin_ = screen.topLeft();
-    windowed_ = !App().loaded.FullScreenStart;
+    windowed_ = !settings_.loaded.FullScreenStart;
     frameFitted_ = false;
     if (windowed_) {
         setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -332,8 +317,8 @@ void Tfrmsplash::applyLayout()
 
 void Tfrmsplash::RefreshLayout()
 {
-    setWindowTitle(App().loaded.StartTitle);
-    txt_name->setText(App().loaded.StartTitle);
+    setWindowTitle(settings_.loaded.StartTitle);
+    txt_name->setText(settings_.loaded.StartTitle);
     applyLayout();
     txt_temp->setFocus();
 }
@@ -358,14 +343,23 @@ void Tfrmsplash::updateBackground()
 
 void Tfrmsplash::RefillGrades()
 {
-    cmbgrade->clear();
-    cmbshijuan->clear();
-    if (App().settings)
-        cmbgrade->addItems(ListGrades(*App().settings));
-    if (cmbgrade->count() > 0) {
-        cmbgrade->setCurrentIndex(0);
-        cmbgradeChange();
+    try {
+        cmbgrade->clear();
+        cmbshijuan->clear();
+        cmbgrade->addItems(ListGrades(settings_.store));
+        if (cmbgrade->count() > 0) {
+            cmbgrade->setCurrentIndex(0);
+            cmbgradeChange();
+        }
+    } catch (const std::exception&) {
+        // A grade list that cannot be read leaves the lists as far as they got.
     }
+}
+
+void Tfrmsplash::RefillPapers()
+{
+    if (cmbgrade->count() > 0)
+        cmbgradeChange();
 }
 
 void Tfrmsplash::cmbgradeChange()
@@ -393,46 +387,22 @@ void Tfrmsplash::btn_beginClick()
         return;
     }
 
-    Tfrmtest* room = Windows().frmtest;
-    if (!room)
-        return;
-    room->startTest(xmldoc.listQuestions(), cmbtime->currentIndex(), windowTitle(), frameGeometry().size());
-    room->show();
-    hide();
-}
-
-void Tfrmsplash::openAdministration(QToolButton* button, QWidget* window)
-{
-    const bool passwordRequired =
-        App().settings
-        && App().settings->readFlag(QStringLiteral("BasicSet"), QStringLiteral("BPW"), false);
-    if (passwordRequired) {
-        Tfrmset* login = Windows().frmset;
-        if (!login)
-            return;
-        login->btnbegin->setText(button->text());
-        login->show();
-        login->raise();
-        login->activateWindow();
-        return;
-    }
-    ShowModal(window);
-    RefreshLayout();
+    emit testRequested(xmldoc, cmbtime->currentIndex());
 }
 
 void Tfrmsplash::btnsystemClick()
 {
-    openAdministration(btnsystem, Windows().frmsystemset);
+    emit administrationRequested(AdminWindow::SystemSettings);
 }
 
 void Tfrmsplash::btnsetClick()
 {
-    openAdministration(btnset, Windows().frmTestSet);
+    emit administrationRequested(AdminWindow::PaperManagement);
 }
 
 void Tfrmsplash::btntestmodifyClick()
 {
-    openAdministration(btntestmodify, Windows().frmBasicSet);
+    emit administrationRequested(AdminWindow::PaperEditor);
 }
 
 void Tfrmsplash::btnmimiClick()

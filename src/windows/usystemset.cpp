@@ -1,6 +1,5 @@
 #include "windows/usystemset.h"
 
-#include "app/windowset.h"
 #include "platform/messagebox.h"
 #include "store/administration.h"
 #include "store/names.h"
@@ -9,7 +8,6 @@
 #include "text/lines.h"
 #include "windows/controlnames.h"
 #include "windows/look.h"
-#include "windows/usplash.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,8 +29,9 @@ const QString kTitleCaption = QStringLiteral("修改启动标题说明！");
 constexpr int kMinTitleLength = 2;
 } // namespace
 
-Tfrmsystemset::Tfrmsystemset(QWidget* parent)
+Tfrmsystemset::Tfrmsystemset(ProgramSettings& settings, QWidget* parent)
     : QDialog(parent)
+    , settings_(settings)
 {
     setWindowTitle(QStringLiteral("系统设置"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -124,14 +123,9 @@ void Tfrmsystemset::buildControls()
                   {chkpass, "chkpass"}});
 }
 
-SettingsStore* Tfrmsystemset::store() const
-{
-    return App().settings.get();
-}
-
 void Tfrmsystemset::FormCreate()
 {
-    chkfull->setChecked(App().loaded.FullScreenStart);
+    chkfull->setChecked(settings_.loaded.FullScreenStart);
 }
 
 void Tfrmsystemset::showEvent(QShowEvent* event)
@@ -149,12 +143,11 @@ void Tfrmsystemset::FormShow()
     }
     txt_grade_add->clear();
     txt_grade_cur->clear();
-    txt_AppName->setText(App().loaded.StartTitle);
+    txt_AppName->setText(settings_.loaded.StartTitle);
     lb_grade->clear();
     GradesChanged = false;
-    if (store())
-        lb_grade->addItems(ListGrades(*store()));
-    chkpass->setChecked(store() && store()->readFlag(QStringLiteral("BasicSet"), QStringLiteral("BPW"), false));
+    lb_grade->addItems(ListGrades(settings_.store));
+    chkpass->setChecked(settings_.store.readFlag(QStringLiteral("BasicSet"), QStringLiteral("BPW"), false));
     txt_grade_add->setFocus();
 }
 
@@ -200,9 +193,7 @@ void Tfrmsystemset::selectForRetyping(QLineEdit* box)
 
 void Tfrmsystemset::btnaddClick()
 {
-    if (!store())
-        return;
-    const AdminOutcome outcome = AddGrade(*store(), ListedTexts(lb_grade), txt_grade_add->text());
+    const AdminOutcome outcome = AddGrade(settings_.store, ListedTexts(lb_grade), txt_grade_add->text());
     switch (outcome.result) {
     case AdminResult::EmptyName:
         ShowInfo(this, kAddCaption, QStringLiteral("请输入要增加的年级类型名称！"));
@@ -227,14 +218,12 @@ void Tfrmsystemset::btnaddClick()
 
 void Tfrmsystemset::btnsaveClick()
 {
-    if (!store())
-        return;
     const auto ask = [this](const QString& oldName, const QString& newName) {
         return AskYesNo(this, QStringLiteral("您确定要修改当前所选的年级类型吗？"),
                         QStringLiteral("本操作会将【") + oldName + QStringLiteral("】里面的试卷，全部修改到【")
                             + newName + QStringLiteral("】中！"));
     };
-    const AdminOutcome outcome = RenameGrade(*store(), ListedTexts(lb_grade), SelectedText(lb_grade), txt_grade_cur->text(), ask);
+    const AdminOutcome outcome = RenameGrade(settings_.store, ListedTexts(lb_grade), SelectedText(lb_grade), txt_grade_cur->text(), ask);
     switch (outcome.result) {
     case AdminResult::NoSelection:
         ShowInfo(this, kRenameCaption, QStringLiteral("当前没有选中要修改的年级类型！"));
@@ -270,14 +259,12 @@ void Tfrmsystemset::btnsaveClick()
 
 void Tfrmsystemset::btndeleteClick()
 {
-    if (!store())
-        return;
     const auto ask = [this](const QString& name, const QString&) {
         return AskYesNo(this, QStringLiteral("您确定要删除当前所选的年级数据吗？"),
                         QStringLiteral("本操作会将【") + name + QStringLiteral("】里面的试卷全部删除！")
                             + QStringLiteral("\r\r") + QStringLiteral("请谨慎操作！"));
     };
-    const AdminOutcome outcome = DeleteGrade(*store(), SelectedText(lb_grade), ask);
+    const AdminOutcome outcome = DeleteGrade(settings_.store, SelectedText(lb_grade), ask);
     switch (outcome.result) {
     case AdminResult::NoSelection:
         ShowInfo(this, kDeleteCaption, QStringLiteral("当前没有选中要删除的年级！"));
@@ -319,9 +306,8 @@ void Tfrmsystemset::btnappmodifyClick()
         txt_AppName->selectAll();
         return;
     }
-    App().loaded.StartTitle = title;
-    if (store())
-        store()->writeText(QStringLiteral("AppSet"), QStringLiteral("AppName"), title);
+    settings_.loaded.StartTitle = title;
+    settings_.store.writeText(QStringLiteral("AppSet"), QStringLiteral("AppName"), title);
     ShowInfo(this, kTitleCaption, QStringLiteral("已经成功修改了启动时的标题！\r\r退出本界面后即可生效！"));
 }
 
@@ -334,30 +320,20 @@ void Tfrmsystemset::chkfullClick()
 void Tfrmsystemset::Timer1Timer()
 {
     Timer1->stop();
-    if (store())
-        store()->tryWriteText(QStringLiteral("BasicSet"), QStringLiteral("bFullScreen"),
+    settings_.store.tryWriteText(QStringLiteral("BasicSet"), QStringLiteral("bFullScreen"),
                               chkfull->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void Tfrmsystemset::chkpassClick()
 {
-    if (store())
-        store()->tryWriteText(QStringLiteral("BasicSet"), QStringLiteral("BPW"),
+    settings_.store.tryWriteText(QStringLiteral("BasicSet"), QStringLiteral("BPW"),
                               chkpass->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void Tfrmsystemset::FormClose()
 {
-    if (!GradesChanged)
-        return;
-    Tfrmsplash* splash = Windows().frmsplash;
-    if (!splash)
-        return;
-    try {
-        splash->RefillGrades();
-    } catch (...) {
-        // The start screen keeps whatever it managed to list.
-    }
+    if (GradesChanged)
+        emit gradesChanged();
 }
 
 void Tfrmsystemset::done(int result)

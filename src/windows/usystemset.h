@@ -13,14 +13,14 @@ class QListWidget;
 class QListWidgetItem;
 class QTimer;
 class QToolButton;
-class SettingsStore;
+struct ProgramSettings;
 
 // System settings: the grades (each a settings key and a folder of papers), the start
 // title, full-screen start and the password switch for the administration windows.
 class Tfrmsystemset : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrmsystemset(QWidget* parent = nullptr);
+    explicit Tfrmsystemset(ProgramSettings& settings, QWidget* parent = nullptr);
 
     QFrame* pnlmain = nullptr;
     QLabel* Label1 = nullptr;
@@ -56,6 +56,10 @@ public:
 
     static constexpr int kFullScreenDelayMs = 10;
 
+signals:
+    // The window closed after grades were added, renamed or deleted.
+    void gradesChanged();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -63,11 +67,11 @@ protected:
 
 private:
     void FormCreate();
-    SettingsStore* store() const;
     QListWidgetItem* selectedGrade() const;
     bool reportShared(const AdminOutcome& outcome, const QString& caption, QLineEdit* box);
     void selectForRetyping(QLineEdit* box);
     void buildControls();
 
+    ProgramSettings& settings_;
     QButtonGroup* toolGroup_ = nullptr;
 };

@@ -1,15 +1,14 @@
 #include "windows/utest.h"
 
-#include "app/firstpaint.h"
-#include "app/windowset.h"
 #include "drill/showntext.h"
 #include "drill/timelimits.h"
 #include "platform/keysound.h"
 #include "platform/messagebox.h"
 #include "store/datapaths.h"
+#include "store/settings.h"
 #include "text/lines.h"
+#include "windows/controlnames.h"
 #include "windows/look.h"
-#include "windows/usplash.h"
 #include "windows/utest_look.h"
 #include "windows/utest_model.h"
 
@@ -50,8 +49,9 @@ struct NoQuestion : std::runtime_error {
 
 } // namespace
 
-Tfrmtest::Tfrmtest(QWidget* parent)
+Tfrmtest::Tfrmtest(const ProgramSettings& settings, QWidget* parent)
     : QWidget(parent)
+    , settings_(settings)
     , countdownPacer_(&SteadyClock(), kCountdownTickMs)
     , elapsedPacer_(&SteadyClock(), kElapsedTickMs)
 {
@@ -68,12 +68,7 @@ Tfrmtest::Tfrmtest(QWidget* parent)
     tim_All->setInterval(kElapsedTickMs);
     tim_All->setTimerType(Qt::PreciseTimer);
     connect(tim_All, &QTimer::timeout, this, &Tfrmtest::tim_AllTimer);
-
-    // Checking for the MP3 decoder opens its library: the start screen is painted first.
-    if (Tfrmsplash* splash = Windows().frmsplash)
-        AfterFirstPaint(splash, this, [this] { CheckKeySound(); });
-    else
-        CheckKeySound();
+    NameControls({{Timer1, "Timer1"}, {tim_All, "tim_All"}});
 }
 
 void Tfrmtest::CheckKeySound()
@@ -125,7 +120,7 @@ void Tfrmtest::setUpWindow()
         outer = outerSize_;
     }
     Qt::WindowFlags flags = Qt::Window;
-    if (App().loaded.FullScreenStart)
+    if (settings_.loaded.FullScreenStart)
         flags |= Qt::FramelessWindowHint;
     else
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -515,13 +510,7 @@ void Tfrmtest::closeEvent(QCloseEvent* event)
     course_.stopClock();
     syncClocks();
     event->accept();
-    Tfrmsplash* splash = Windows().frmsplash;
-    if (!splash)
-        return;
-    if (course_.returnsToStart())
-        splash->show();
-    else
-        splash->close();
+    emit left(course_.returnsToStart() ? RoomExit::BackToStart : RoomExit::EndProgram);
 }
 
 void Tfrmtest::resizeEvent(QResizeEvent* event)

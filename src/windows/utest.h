@@ -15,13 +15,17 @@ class QTimer;
 class QToolButton;
 class QTableView;
 class TestRowsModel;
+struct ProgramSettings;
+
+// How the pupil left the test room: back to the start screen, or out of the program.
+enum class RoomExit { BackToStart, EndProgram };
 
 // The test room: one paper, one question at a time, judged at once; at the end a
 // summary and the review of every question.
 class Tfrmtest : public QWidget {
     Q_OBJECT
 public:
-    explicit Tfrmtest(QWidget* parent = nullptr);
+    explicit Tfrmtest(const ProgramSettings& settings, QWidget* parent = nullptr);
 
     // Takes the next test: its questions, the time limit chosen on the start screen (an
     // index of TimeLimitItems) and the start screen's caption and outer size, which the
@@ -83,6 +87,11 @@ public:
     // Warns when the key sound cannot be played (run once the start screen is painted).
     void CheckKeySound();
 
+signals:
+    // The room has closed: "返回" or the end of a test lead back to the start screen,
+    // "退出" or the close box during a test end the program.
+    void left(RoomExit how);
+
 protected:
     void setVisible(bool visible) override;
     void showEvent(QShowEvent* event) override;
@@ -110,6 +119,7 @@ private:
     void applyScheme(int index);
     void loadBackgroundPicture();
 
+    const ProgramSettings& settings_;
     TestCourse course_;
     TestRowsModel* model_ = nullptr;
     bool selectingRow_ = false;  // the room moves the list's current row itself

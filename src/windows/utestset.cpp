@@ -1,6 +1,5 @@
 #include "windows/utestset.h"
 
-#include "app/windowset.h"
 #include "platform/messagebox.h"
 #include "store/administration.h"
 #include "store/names.h"
@@ -8,7 +7,6 @@
 #include "store/settings.h"
 #include "windows/controlnames.h"
 #include "windows/look.h"
-#include "windows/usplash.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -26,8 +24,9 @@ const QString kRenameCaption = QStringLiteral("修改试卷说明！");
 const QString kDeleteCaption = QStringLiteral("删除试卷说明！");
 } // namespace
 
-TfrmTestSet::TfrmTestSet(QWidget* parent)
+TfrmTestSet::TfrmTestSet(const SettingsStore& store, QWidget* parent)
     : QDialog(parent)
+    , store_(store)
 {
     setWindowTitle(QStringLiteral("试卷管理"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -108,8 +107,7 @@ void TfrmTestSet::FormShow()
     txt_test_add->clear();
     txt_test_cur->clear();
     cmbgrade->clear();
-    if (App().settings)
-        cmbgrade->addItems(ListGrades(*App().settings));
+    cmbgrade->addItems(ListGrades(store_));
     if (cmbgrade->count() > 0)
         cmbgrade->setCurrentIndex(0);
     cmbgradeChange();
@@ -276,11 +274,8 @@ void TfrmTestSet::btndeleteClick()
 
 void TfrmTestSet::FormClose()
 {
-    if (!PapersChanged)
-        return;
-    Tfrmsplash* splash = Windows().frmsplash;
-    if (splash && splash->cmbgrade && splash->cmbgrade->count() > 0)
-        splash->cmbgradeChange();
+    if (PapersChanged)
+        emit papersChanged();
 }
 
 void TfrmTestSet::done(int result)

@@ -12,13 +12,14 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QToolButton;
+class SettingsStore;
 
 // Paper management: the papers of a grade as whole files (made from the template,
 // renamed, deleted). It never opens a paper's content.
 class TfrmTestSet : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmTestSet(QWidget* parent = nullptr);
+    explicit TfrmTestSet(const SettingsStore& store, QWidget* parent = nullptr);
 
     QFrame* pnlmain = nullptr;
     QLabel* Label1 = nullptr;
@@ -45,6 +46,10 @@ public:
     void btnsaveClick();
     void btndeleteClick();
 
+signals:
+    // The window closed after papers were added, renamed or deleted.
+    void papersChanged();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -56,5 +61,6 @@ private:
     std::optional<QString> chosenGrade() const;
     bool reportShared(const AdminOutcome& outcome, const QString& caption, QLineEdit* box);
 
+    const SettingsStore& store_;
     QButtonGroup* toolGroup_ = nullptr;
 };
