@@ -5,6 +5,7 @@
 #include "store/datapaths.h"
 #include "store/encoding.h"
 #include "store/settings.h"
+#include "windows/controlnames.h"
 #include "windows/ubasicset.h"
 
 #include <QApplication>
@@ -90,8 +91,8 @@ void BM_AppendQuestion(benchmark::State& state)
     TfrmBasicSet& e = *paper.editor;
     int n = 0;
     for (auto _ : state) {
-        e.btnadd->click();
-        TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("%1+%2=").arg(++n).arg(7));
+        FindControl<QAbstractButton>(&e, "btnadd")->click();
+        TfrmBasicSet::SetBoxText(FindControl<QPlainTextEdit>(&e, "txttimu"), QStringLiteral("%1+%2=").arg(++n).arg(7));
         e.btnokClick();
     }
     state.counters["questions"] = e.rowCount();
@@ -104,8 +105,8 @@ void BM_EditQuestion(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         e.selectRow(kQuestions / 2);
-        TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("%1*3=").arg(++n));
-        e.txtdaan->clear();
+        TfrmBasicSet::SetBoxText(FindControl<QPlainTextEdit>(&e, "txttimu"), QStringLiteral("%1*3=").arg(++n));
+        FindControl<QPlainTextEdit>(&e, "txtdaan")->clear();
         e.btnokClick();
     }
 }

@@ -5,6 +5,7 @@
 #include "app/coordinator.h"
 #include "store/encoding.h"
 #include "store/settings.h"
+#include "support/controls.h"
 #include "support/disklisting.h"
 #include "support/scriptedmessagebox.h"
 #include "support/testdata.h"
@@ -64,37 +65,37 @@ void DataFolderWalkTest::gradesLeadingOutsideShowNoPapers()
     QVERIFY(QFileInfo(f.folder.file("Data/ShiJuan/链接")).isSymLink());
 
     Tfrmsplash* splash = f.windows->startScreen();
-    QCOMPARE(splash->cmbgrade->count(), 3);
+    QCOMPARE(Ctl<QComboBox>(splash, "cmbgrade")->count(), 3);
     splash->show();
-    for (int i = 0; i < splash->cmbgrade->count(); ++i) {
-        splash->cmbgrade->setCurrentIndex(i);
+    for (int i = 0; i < Ctl<QComboBox>(splash, "cmbgrade")->count(); ++i) {
+        Ctl<QComboBox>(splash, "cmbgrade")->setCurrentIndex(i);
         splash->cmbgradeChange();
-        QCOMPARE(splash->cmbshijuan->count(), 0);
+        QCOMPARE(Ctl<QComboBox>(splash, "cmbshijuan")->count(), 0);
         f.boxes.clear();
-        splash->btn_begin->click();
+        Ctl<QPushButton>(splash, "btn_begin")->click();
         QCOMPARE(f.boxes.captions(), QStringList{"测试说明！"});
     }
 
     TfrmBasicSet* editor = f.windows->paperEditor();
     editor->FormShow();
-    for (int i = 0; i < editor->cmbgrade->count(); ++i) {
-        editor->cmbgrade->setCurrentIndex(i);
+    for (int i = 0; i < Ctl<QComboBox>(editor, "cmbgrade")->count(); ++i) {
+        Ctl<QComboBox>(editor, "cmbgrade")->setCurrentIndex(i);
         editor->cmbgradeChange();
-        QCOMPARE(editor->cmbshijuan->count(), 0);
+        QCOMPARE(Ctl<QComboBox>(editor, "cmbshijuan")->count(), 0);
     }
 
     TfrmTestSet* papers = f.windows->paperManagement();
     papers->show();
-    for (int i = 0; i < papers->cmbgrade->count(); ++i) {
-        papers->cmbgrade->setCurrentIndex(i);
+    for (int i = 0; i < Ctl<QComboBox>(papers, "cmbgrade")->count(); ++i) {
+        Ctl<QComboBox>(papers, "cmbgrade")->setCurrentIndex(i);
         papers->cmbgradeChange();
-        QCOMPARE(papers->lb_shijuan->count(), 0);
+        QCOMPARE(Ctl<QListWidget>(papers, "lb_shijuan")->count(), 0);
         f.boxes.clear();
-        papers->txt_test_add->setText("新卷");
+        Ctl<QLineEdit>(papers, "txt_test_add")->setText("新卷");
         papers->btnaddClick();
         QCOMPARE(f.boxes.boxes().size(), 1);
         QVERIFY2(!f.boxes.captions().first().contains("成功"), qPrintable(f.boxes.texts().first()));
-        QCOMPARE(papers->lb_shijuan->count(), 0);
+        QCOMPARE(Ctl<QListWidget>(papers, "lb_shijuan")->count(), 0);
     }
     papers->hide();
     QCOMPARE(ListTree(f.folder.file("outside")), f.outsideBefore);
@@ -117,9 +118,9 @@ void DataFolderWalkTest::editorNeverSavesOverAPaperItCouldNotList()
     QVERIFY2(boxes.texts().first().contains("第2题"), qPrintable(boxes.texts().first()));
 
     boxes.clear();
-    editor->btnadd->click();
-    TfrmBasicSet::SetBoxText(editor->txttimu, "3＋3＝");
-    TfrmBasicSet::SetBoxText(editor->txtdaan, "6");
+    Ctl<QAbstractButton>(editor, "btnadd")->click();
+    TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(editor, "txttimu"), "3＋3＝");
+    TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(editor, "txtdaan"), "6");
     editor->btnokClick();
     QVERIFY(!boxes.boxes().isEmpty());
     QCOMPARE(boxes.captions().first(), "说明！");

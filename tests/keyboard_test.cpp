@@ -6,6 +6,7 @@
 #include "platform/fonts.h"
 #include "platform/modal.h"
 #include "store/encoding.h"
+#include "support/controls.h"
 #include "support/offscreen.h"
 #include "support/scriptedmessagebox.h"
 #include "support/testdata.h"
@@ -158,7 +159,7 @@ void KeyboardTest::keysOnAFocusedControl()
         if (route == Route::Editor || route == Route::SystemSettings || route == Route::PaperManagement) {
             act(window);
             if (auto* editor = qobject_cast<TfrmBasicSet*>(window))
-                modalState << (editor->btnadd->isChecked() ? QStringLiteral("adding") : QStringLiteral("modifying"));
+                modalState << (Ctl<QAbstractButton>(editor, "btnadd")->isChecked() ? QStringLiteral("adding") : QStringLiteral("modifying"));
         }
         window->close();
     });
@@ -171,35 +172,35 @@ void KeyboardTest::keysOnAFocusedControl()
     case Route::TestRoom:
     case Route::TestRoomFraction:
     case Route::TestRoomEnded:
-        w.startScreen()->btn_begin->click();
+        Ctl<QPushButton>(w.startScreen(), "btn_begin")->click();
         if (route != Route::TestRoom) {
-            QTest::keyClicks(room->txtkey, QStringLiteral("2"));
-            QTest::keyClick(room->txtkey, Qt::Key_Return);
+            QTest::keyClicks(Ctl<QLineEdit>(room, "txtkey"), QStringLiteral("2"));
+            QTest::keyClick(Ctl<QLineEdit>(room, "txtkey"), Qt::Key_Return);
         }
         if (route == Route::TestRoomEnded) {
-            room->edit1->setText(QStringLiteral("3"));
-            room->edit2->setText(QStringLiteral("4"));
-            room->btn_next->click();
+            Ctl<QLineEdit>(room, "edit1")->setText(QStringLiteral("3"));
+            Ctl<QLineEdit>(room, "edit2")->setText(QStringLiteral("4"));
+            Ctl<QPushButton>(room, "btn_next")->click();
         }
         act(room);
         break;
     case Route::Login:
-        w.startScreen()->btntestmodify->click();
+        Ctl<QToolButton>(w.startScreen(), "btntestmodify")->click();
         act(w.login());
         break;
     case Route::Password:
-        w.startScreen()->btntestmodify->click();
-        w.login()->BitBtn2->click();
+        Ctl<QToolButton>(w.startScreen(), "btntestmodify")->click();
+        Ctl<QPushButton>(w.login(), "BitBtn2")->click();
         act(w.passwordChange());
         break;
     case Route::SystemSettings:
-        w.startScreen()->btnsystem->click();
+        Ctl<QToolButton>(w.startScreen(), "btnsystem")->click();
         break;
     case Route::PaperManagement:
-        w.startScreen()->btnset->click();
+        Ctl<QToolButton>(w.startScreen(), "btnset")->click();
         break;
     case Route::Editor:
-        w.startScreen()->btntestmodify->click();
+        Ctl<QToolButton>(w.startScreen(), "btntestmodify")->click();
         break;
     }
 
@@ -207,19 +208,19 @@ void KeyboardTest::keysOnAFocusedControl()
     case Effect::TestRoomShown:
         QVERIFY(room->isVisible());
         QVERIFY(!w.startScreen()->isVisible());
-        QCOMPARE(room->lblstate->text(), QStringLiteral("题目:1/2"));
+        QCOMPARE(Ctl<QLabel>(room, "lblstate")->text(), QStringLiteral("题目:1/2"));
         break;
     case Effect::NextQuestion:
-        QCOMPARE(room->lblstate->text(), QStringLiteral("题目:2/2"));
+        QCOMPARE(Ctl<QLabel>(room, "lblstate")->text(), QStringLiteral("题目:2/2"));
         QCOMPARE(room->course().answered(), 1);
         break;
     case Effect::TestEnded:
-        QVERIFY(!room->btnback->isHidden());
+        QVERIFY(!Ctl<QPushButton>(room, "btnback")->isHidden());
         QCOMPARE(room->course().right(), 1);  // the fraction box was empty: wrong
         QCOMPARE(room->course().answered(), 2);
         break;
     case Effect::ReviewShown:
-        QVERIFY(!room->pnlshow->isHidden());
+        QVERIFY(!Ctl<QFrame>(room, "pnlshow")->isHidden());
         break;
     case Effect::BackToStartScreen:
         QVERIFY(!room->isVisible());
@@ -257,17 +258,17 @@ void KeyboardTest::enterClosingABoxDoesNotActAgain()
     auto windows = std::make_unique<WindowCoordinator>();
     const WindowCoordinator& w = *windows;
     w.startScreen()->show();
-    w.startScreen()->btn_begin->click();
+    Ctl<QPushButton>(w.startScreen(), "btn_begin")->click();
     Tfrmtest* room = w.testRoom();
 
-    QTest::keyClicks(room->txtkey, QStringLiteral("2"));
-    QTest::keyClick(room->txtkey, Qt::Key_Return);
+    QTest::keyClicks(Ctl<QLineEdit>(room, "txtkey"), QStringLiteral("2"));
+    QTest::keyClick(Ctl<QLineEdit>(room, "txtkey"), Qt::Key_Return);
     QCOMPARE(boxes.boxes().size(), 1);
     // The key that closed the box comes up in the answer box.
-    QTest::keyRelease(room->txtkey, Qt::Key_Return);
+    QTest::keyRelease(Ctl<QLineEdit>(room, "txtkey"), Qt::Key_Return);
     QCOMPARE(boxes.boxes().size(), 1);
     // The pupil can still leave the test.
-    room->btnquit->click();
+    Ctl<QToolButton>(room, "btnquit")->click();
     QVERIFY(w.startScreen()->isVisible());
     windows.reset();
 
@@ -278,12 +279,12 @@ void KeyboardTest::enterClosingABoxDoesNotActAgain()
     windows = std::make_unique<WindowCoordinator>();
     TfrmBasicSet* editor = windows->paperEditor();
     editor->show();
-    editor->btnadd->click();
-    QTest::keyClicks(editor->txttimu, QStringLiteral("8/4="));
-    TfrmBasicSet::SetBoxText(editor->txtdaan, QStringLiteral("3"));
-    QTest::keyClick(editor->txttimu, Qt::Key_Return);
+    Ctl<QAbstractButton>(editor, "btnadd")->click();
+    QTest::keyClicks(Ctl<QPlainTextEdit>(editor, "txttimu"), QStringLiteral("8/4="));
+    TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(editor, "txtdaan"), QStringLiteral("3"));
+    QTest::keyClick(Ctl<QPlainTextEdit>(editor, "txttimu"), Qt::Key_Return);
     QCOMPARE(editorBoxes.boxes().size(), 1);
-    QTest::keyRelease(editor->txttimu, Qt::Key_Return);
+    QTest::keyRelease(Ctl<QPlainTextEdit>(editor, "txttimu"), Qt::Key_Return);
     QCOMPARE(editorBoxes.boxes().size(), 1);
     windows.reset();
 }

@@ -3,6 +3,7 @@
 #include "platform/keysound.h"
 #include "platform/mp3decoder.h"
 #include "store/datapaths.h"
+#include "support/controls.h"
 #include "support/scriptedmessagebox.h"
 #include "support/testdata.h"
 #include "windows/usplash.h"
@@ -296,19 +297,19 @@ void KeySoundTest::everyKeyTypedInTheRoomIsHeardOnce()
     auto windows = std::make_unique<WindowCoordinator>();
     Tfrmsplash* splash = windows->startScreen();
     splash->show();
-    splash->cmbtime->setCurrentIndex(kNoTimeLimitIndex);
-    QVERIFY(splash->cmbshijuan->count() > 0);
+    Ctl<QComboBox>(splash, "cmbtime")->setCurrentIndex(kNoTimeLimitIndex);
+    QVERIFY(Ctl<QComboBox>(splash, "cmbshijuan")->count() > 0);
     splash->btn_beginClick();
     Tfrmtest* room = windows->testRoom();
-    QTRY_VERIFY(room->txtkey->isVisible());
+    QTRY_VERIFY(Ctl<QLineEdit>(room, "txtkey")->isVisible());
 
     QVERIFY(server_->startRecording());
     QTest::qWait(300);
     const int gapsMs[] = {100, 350, 1000, 150, 600, 100, 800, 250, 450};
-    QTest::keyClick(room->txtkey, Qt::Key_1);
+    QTest::keyClick(Ctl<QLineEdit>(room, "txtkey"), Qt::Key_1);
     for (const int gap : gapsMs) {
         QTest::qWait(gap);
-        QTest::keyClick(room->txtkey, Qt::Key_1);
+        QTest::keyClick(Ctl<QLineEdit>(room, "txtkey"), Qt::Key_1);
     }
     QTest::qWait(700);
     const QByteArray recording = server_->stopRecording();

@@ -3,6 +3,7 @@
 #include "platform/modal.h"
 #include "store/encoding.h"
 #include "store/settings.h"
+#include "support/controls.h"
 #include "support/render.h"
 #include "support/scriptedmessagebox.h"
 #include "support/testdata.h"
@@ -51,7 +52,7 @@ public:
     void openLogin(const QString& function)
     {
         login->askFor(AdminFor(function));
-        QCOMPARE(login->btnbegin->text(), function);
+        QCOMPARE(Ctl<QPushButton>(login, "btnbegin")->text(), function);
     }
     QString storedPassword() const
     {
@@ -111,11 +112,11 @@ void LoginTest::loginOpensTheRequestedWindow()
     QCOMPARE(walk.settings().loaded.AdminPassword, stored);
     walk.settings().loaded.StartTitle = QStringLiteral("新的标题");
     walk.openLogin(function);
-    walk.login->txtword->setText(typed);
+    Ctl<QLineEdit>(walk.login, "txtword")->setText(typed);
     if (byEnter)
-        QTest::keyClick(walk.login->txtword, Qt::Key_Return);
+        QTest::keyClick(Ctl<QLineEdit>(walk.login, "txtword"), Qt::Key_Return);
     else
-        walk.login->btnbegin->click();
+        Ctl<QPushButton>(walk.login, "btnbegin")->click();
     QVERIFY(walk.boxes.boxes().isEmpty());
     QCOMPARE(walk.opened, QList<QWidget*>{walk.windowFor(function)});
     QVERIFY(!walk.login->isVisible());
@@ -140,32 +141,32 @@ void LoginTest::wrongPasswordKeepsTheWindowOpen()
     QFETCH(QString, typed);
     Walk walk(stored);
     walk.openLogin(QStringLiteral("系统设置"));
-    walk.login->txtword->setText(typed);
-    QTest::keyClick(walk.login->txtword, Qt::Key_Return);
+    Ctl<QLineEdit>(walk.login, "txtword")->setText(typed);
+    QTest::keyClick(Ctl<QLineEdit>(walk.login, "txtword"), Qt::Key_Return);
     QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("说明！")});
     QCOMPARE(walk.boxes.texts(), QStringList{QStringLiteral("密码输入不正确，请重新输入！")});
     QCOMPARE(walk.boxes.boxes().first().icon, MsgIcon::Information);
     QVERIFY(walk.opened.isEmpty());
     QVERIFY(walk.login->isVisible());
-    QCOMPARE(walk.login->txtword->selectedText(), typed);
+    QCOMPARE(Ctl<QLineEdit>(walk.login, "txtword")->selectedText(), typed);
 }
 
 void LoginTest::theLoginRemembersItsEntryAndOpensTheLastRequest()
 {
     Walk walk(QStringLiteral("pw"));
     walk.openLogin(QStringLiteral("系统设置"));
-    QCOMPARE(walk.login->txtword->echoMode(), QLineEdit::Password);
-    walk.login->txtword->setText(QStringLiteral("pw"));
+    QCOMPARE(Ctl<QLineEdit>(walk.login, "txtword")->echoMode(), QLineEdit::Password);
+    Ctl<QLineEdit>(walk.login, "txtword")->setText(QStringLiteral("pw"));
     RenderToPng(walk.login, QStringLiteral("login"));
 
     // Asked again for another window before logging in: the last request wins.
     walk.openLogin(QStringLiteral("试卷管理"));
-    walk.login->btnbegin->click();
+    Ctl<QPushButton>(walk.login, "btnbegin")->click();
     QCOMPARE(walk.opened, QList<QWidget*>{walk.windows->paperManagement()});
 
     walk.openLogin(QStringLiteral("试卷输入"));
-    QCOMPARE(walk.login->txtword->text(), QStringLiteral("pw"));
-    QTest::keyClick(walk.login->txtword, Qt::Key_Return);
+    QCOMPARE(Ctl<QLineEdit>(walk.login, "txtword")->text(), QStringLiteral("pw"));
+    QTest::keyClick(Ctl<QLineEdit>(walk.login, "txtword"), Qt::Key_Return);
     QCOMPARE(walk.opened.last(), static_cast<QWidget*>(walk.windows->paperEditor()));
     QVERIFY(walk.boxes.boxes().isEmpty());
 }
@@ -216,13 +217,13 @@ void LoginTest::passwordChange()
     Walk walk(QStringLiteral("old"));
     const QString storedBefore = walk.storedPassword();
     walk.openLogin(QStringLiteral("系统设置"));
-    walk.login->BitBtn2->click();
+    Ctl<QPushButton>(walk.login, "BitBtn2")->click();
     QVERIFY(walk.pass->isVisible());
     QVERIFY(!walk.login->isVisible());
-    walk.pass->txtword->setText(old);
-    walk.pass->txtnew1->setText(new1);
-    walk.pass->txtnew2->setText(new2);
-    walk.pass->btnnotfull->click();
+    Ctl<QLineEdit>(walk.pass, "txtword")->setText(old);
+    Ctl<QLineEdit>(walk.pass, "txtnew1")->setText(new1);
+    Ctl<QLineEdit>(walk.pass, "txtnew2")->setText(new2);
+    Ctl<QPushButton>(walk.pass, "btnnotfull")->click();
 
     QCOMPARE(walk.boxes.texts(), QStringList{text});
     QCOMPARE(walk.settings().loaded.AdminPassword, after);
@@ -234,8 +235,8 @@ void LoginTest::passwordChange()
     if (changed) {
         QCOMPARE(DecodeText(walk.storedPassword()), after);
         // The new password, with or without blanks around it, now opens the window.
-        walk.login->txtword->setText(QStringLiteral(" ") + after + QStringLiteral(" "));
-        walk.login->btnbegin->click();
+        Ctl<QLineEdit>(walk.login, "txtword")->setText(QStringLiteral(" ") + after + QStringLiteral(" "));
+        Ctl<QPushButton>(walk.login, "btnbegin")->click();
         QCOMPARE(walk.opened.size(), 1);
     }
 }
@@ -246,10 +247,10 @@ void LoginTest::aLongPasswordIsStoredOnOneLine()
     QVERIFY(EncodeText(longPassword).contains(QLatin1Char('\n')));
     Walk walk{QString()};
     walk.openLogin(QStringLiteral("系统设置"));
-    walk.login->BitBtn2->click();
-    walk.pass->txtnew1->setText(longPassword);
-    walk.pass->txtnew2->setText(longPassword);
-    walk.pass->btnnotfull->click();
+    Ctl<QPushButton>(walk.login, "BitBtn2")->click();
+    Ctl<QLineEdit>(walk.pass, "txtnew1")->setText(longPassword);
+    Ctl<QLineEdit>(walk.pass, "txtnew2")->setText(longPassword);
+    Ctl<QPushButton>(walk.pass, "btnnotfull")->click();
     QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("提示！")});
     const QString stored = walk.storedPassword();
     QVERIFY(!stored.contains(QLatin1Char('\n')) && !stored.contains(QLatin1Char('\r')));
@@ -262,18 +263,18 @@ void LoginTest::theTwoWindowsTakeEachOthersPlace()
     Walk walk(QStringLiteral("pw"));
     walk.openLogin(QStringLiteral("系统设置"));
     walk.login->move(100, 80);
-    walk.login->BitBtn2->click();
+    Ctl<QPushButton>(walk.login, "BitBtn2")->click();
     QCOMPARE(walk.pass->pos(), QPoint(100, 80));
-    QCOMPARE(walk.pass->txtword->text(), QString());
+    QCOMPARE(Ctl<QLineEdit>(walk.pass, "txtword")->text(), QString());
     RenderToPng(walk.pass, QStringLiteral("password"));
 
     // Enter in any box presses "返  回": no change, the login window comes back here.
-    QCOMPARE(walk.pass->BitBtn1->text(), QStringLiteral("返  回"));
+    QCOMPARE(Ctl<QPushButton>(walk.pass, "BitBtn1")->text(), QStringLiteral("返  回"));
     walk.pass->move(300, 200);
-    walk.pass->txtword->setText(QStringLiteral("pw"));
-    walk.pass->txtnew1->setText(QStringLiteral("x"));
-    walk.pass->txtnew2->setText(QStringLiteral("x"));
-    QTest::keyClick(walk.pass->txtnew2, Qt::Key_Return);
+    Ctl<QLineEdit>(walk.pass, "txtword")->setText(QStringLiteral("pw"));
+    Ctl<QLineEdit>(walk.pass, "txtnew1")->setText(QStringLiteral("x"));
+    Ctl<QLineEdit>(walk.pass, "txtnew2")->setText(QStringLiteral("x"));
+    QTest::keyClick(Ctl<QLineEdit>(walk.pass, "txtnew2"), Qt::Key_Return);
     QVERIFY(!walk.pass->isVisible());
     QVERIFY(walk.login->isVisible());
     QCOMPARE(walk.login->pos(), QPoint(300, 200));
@@ -281,8 +282,8 @@ void LoginTest::theTwoWindowsTakeEachOthersPlace()
     QVERIFY(walk.boxes.boxes().isEmpty());
 
     // The frame's close box does the same, and the boxes start empty each time.
-    walk.login->BitBtn2->click();
-    QCOMPARE(walk.pass->txtnew2->text(), QString());
+    Ctl<QPushButton>(walk.login, "BitBtn2")->click();
+    QCOMPARE(Ctl<QLineEdit>(walk.pass, "txtnew2")->text(), QString());
     walk.pass->move(50, 60);
     walk.pass->close();
     QVERIFY(walk.login->isVisible());

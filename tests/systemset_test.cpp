@@ -3,6 +3,7 @@
 #include "platform/modal.h"
 #include "store/names.h"
 #include "store/settings.h"
+#include "support/controls.h"
 #include "support/files.h"
 #include "support/render.h"
 #include "support/scriptedmessagebox.h"
@@ -55,15 +56,15 @@ public:
     QStringList listed() const
     {
         QStringList names;
-        for (int i = 0; i < w->lb_grade->count(); ++i)
-            names << w->lb_grade->item(i)->text();
+        for (int i = 0; i < Ctl<QListWidget>(w, "lb_grade")->count(); ++i)
+            names << Ctl<QListWidget>(w, "lb_grade")->item(i)->text();
         return names;
     }
     void select(const QString& name)
     {
-        const QList<QListWidgetItem*> found = w->lb_grade->findItems(name, Qt::MatchExactly);
+        const QList<QListWidgetItem*> found = Ctl<QListWidget>(w, "lb_grade")->findItems(name, Qt::MatchExactly);
         QVERIFY(!found.isEmpty());
-        w->lb_grade->setCurrentItem(found.first());
+        Ctl<QListWidget>(w, "lb_grade")->setCurrentItem(found.first());
     }
 
     TempProgramFolder folder;
@@ -110,12 +111,12 @@ void SystemSetTest::showsTheWindowAsDesigned()
     Tfrmsystemset* w = walk.open();
     QCOMPARE(w->windowTitle(), QStringLiteral("系统设置"));
     QCOMPARE(w->size(), QSize(884, 606));
-    QCOMPARE(w->txt_AppName->text(), QStringLiteral("Zentaro秀"));
-    QVERIFY(w->chkfull->isChecked());
-    QVERIFY(!w->chkpass->isChecked());
-    QCOMPARE(w->btnadd->text(), QStringLiteral(" 增加年级"));
-    QCOMPARE(w->lb_grade->font().pixelSize(), 24);
-    QVERIFY(!w->Timer1->isActive());
+    QCOMPARE(Ctl<QLineEdit>(w, "txt_AppName")->text(), QStringLiteral("Zentaro秀"));
+    QVERIFY(Ctl<QCheckBox>(w, "chkfull")->isChecked());
+    QVERIFY(!Ctl<QCheckBox>(w, "chkpass")->isChecked());
+    QCOMPARE(Ctl<QAbstractButton>(w, "btnadd")->text(), QStringLiteral(" 增加年级"));
+    QCOMPARE(Ctl<QListWidget>(w, "lb_grade")->font().pixelSize(), 24);
+    QVERIFY(!Ctl<QTimer>(w, "Timer1")->isActive());
     RenderToPng(w, QStringLiteral("systemset"));
 }
 
@@ -125,28 +126,28 @@ void SystemSetTest::newGradeTakesTheLowestFreeKey()
     Tfrmsystemset* w = walk.open();
     QCOMPARE(walk.listed(), (QStringList{QStringLiteral("甲"), QStringLiteral("丙")}));
 
-    w->txt_grade_add->setText(QStringLiteral("  乙 "));
+    Ctl<QLineEdit>(w, "txt_grade_add")->setText(QStringLiteral("  乙 "));
     w->btnaddClick();
     QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("增加年级类型成功！")});
     QCOMPARE(walk.boxes.texts(), QStringList{QStringLiteral("已经成功添加【乙】！")});
     QCOMPARE(walk.boxes.boxes().first().icon, MsgIcon::Information);
     QCOMPARE(walk.listed(), (QStringList{QStringLiteral("甲"), QStringLiteral("丙"), QStringLiteral("乙")}));
-    QVERIFY(w->txt_grade_add->text().isEmpty());
-    QVERIFY(w->GradesChanged);
+    QVERIFY(Ctl<QLineEdit>(w, "txt_grade_add")->text().isEmpty());
+    QVERIFY(w->hasGradeChanges());
 
     // A full-width digit makes a different grade.
-    w->txt_grade_add->setText(QStringLiteral("1班"));
+    Ctl<QLineEdit>(w, "txt_grade_add")->setText(QStringLiteral("1班"));
     w->btnaddClick();
-    w->txt_grade_add->setText(QStringLiteral("１班"));
+    Ctl<QLineEdit>(w, "txt_grade_add")->setText(QStringLiteral("１班"));
     w->btnaddClick();
 
     w->close();
-    QCOMPARE(comboItems(walk.windows->startScreen()->cmbgrade),
+    QCOMPARE(comboItems(Ctl<QComboBox>(walk.windows->startScreen(), "cmbgrade")),
              (QStringList{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("1班"),
                           QStringLiteral("１班")}));
     w->show();
-    QCOMPARE(walk.listed(), comboItems(walk.windows->startScreen()->cmbgrade));
-    QVERIFY(!w->GradesChanged);
+    QCOMPARE(walk.listed(), comboItems(Ctl<QComboBox>(walk.windows->startScreen(), "cmbgrade")));
+    QVERIFY(!w->hasGradeChanges());
 }
 
 void SystemSetTest::hundredGradesAddNothing()
@@ -156,14 +157,14 @@ void SystemSetTest::hundredGradesAddNothing()
         grades.append({n, QStringLiteral("G%1").arg(n)});
     Walk walk(grades);
     Tfrmsystemset* w = walk.open();
-    QCOMPARE(w->lb_grade->count(), kMaxGrades);
+    QCOMPARE(Ctl<QListWidget>(w, "lb_grade")->count(), kMaxGrades);
 
-    w->txt_grade_add->setText(QStringLiteral("新年级"));
+    Ctl<QLineEdit>(w, "txt_grade_add")->setText(QStringLiteral("新年级"));
     w->btnaddClick();
     QVERIFY(walk.boxes.boxes().isEmpty());
-    QCOMPARE(w->lb_grade->count(), kMaxGrades);
-    QCOMPARE(w->txt_grade_add->text(), QStringLiteral("新年级"));
-    QVERIFY(!w->GradesChanged);
+    QCOMPARE(Ctl<QListWidget>(w, "lb_grade")->count(), kMaxGrades);
+    QCOMPARE(Ctl<QLineEdit>(w, "txt_grade_add")->text(), QStringLiteral("新年级"));
+    QVERIFY(!w->hasGradeChanges());
 }
 
 void SystemSetTest::addRefusals_data()
@@ -185,13 +186,13 @@ void SystemSetTest::addRefusals()
     Walk walk({{1, QStringLiteral("一年级")}});
     Tfrmsystemset* w = walk.open();
 
-    w->txt_grade_add->setText(typed);
+    Ctl<QLineEdit>(w, "txt_grade_add")->setText(typed);
     w->btnaddClick();
     QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("增加年级类型说明！")});
     QCOMPARE(walk.boxes.texts(), QStringList{text});
     QCOMPARE(walk.boxes.boxes().first().icon, MsgIcon::Information);
     QCOMPARE(walk.listed(), QStringList{QStringLiteral("一年级")});
-    QVERIFY(!w->GradesChanged);
+    QVERIFY(!w->hasGradeChanges());
 }
 
 void SystemSetTest::addAdoptsAnExistingFolder()
@@ -199,7 +200,7 @@ void SystemSetTest::addAdoptsAnExistingFolder()
     Walk walk({{1, QStringLiteral("一年级")}});
     walk.folder.writeFile(QStringLiteral("Data/ShiJuan/旧年级/第1套.tpz"), "old questions");
     Tfrmsystemset* w = walk.open();
-    w->txt_grade_add->setText(QStringLiteral("旧年级"));
+    Ctl<QLineEdit>(w, "txt_grade_add")->setText(QStringLiteral("旧年级"));
     w->btnaddClick();
     QCOMPARE(walk.boxes.texts(), QStringList{QStringLiteral("已经成功添加【旧年级】！")});
     QCOMPARE(walk.listed(), (QStringList{QStringLiteral("一年级"), QStringLiteral("旧年级")}));
@@ -211,7 +212,7 @@ void SystemSetTest::renameMovesTheFolderAndKeepsTheKey()
     walk.folder.writeFile(QStringLiteral("Data/ShiJuan/乙/第1套.tpz"), "questions");
     Tfrmsystemset* w = walk.open();
     walk.select(QStringLiteral("乙"));
-    QCOMPARE(w->txt_grade_cur->text(), QStringLiteral("乙"));
+    QCOMPARE(Ctl<QLineEdit>(w, "txt_grade_cur")->text(), QStringLiteral("乙"));
 
     // Its own name is a duplicate.
     w->btnsaveClick();
@@ -221,7 +222,7 @@ void SystemSetTest::renameMovesTheFolderAndKeepsTheKey()
 
     // Answering No changes nothing.
     walk.boxes.clear();
-    w->txt_grade_cur->setText(QStringLiteral(" 丁 "));
+    Ctl<QLineEdit>(w, "txt_grade_cur")->setText(QStringLiteral(" 丁 "));
     walk.boxes.answer({MsgAnswer::No});
     w->btnsaveClick();
     QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("您确定要修改当前所选的年级类型吗？")});
@@ -236,9 +237,9 @@ void SystemSetTest::renameMovesTheFolderAndKeepsTheKey()
              (QStringList{QStringLiteral("您确定要修改当前所选的年级类型吗？"), QStringLiteral("修改年级类型成功！")}));
     QCOMPARE(walk.boxes.texts().last(), QStringLiteral("已经成功将【乙】修改为【丁】！"));
     QCOMPARE(walk.listed(), (QStringList{QStringLiteral("甲"), QStringLiteral("丁")}));
-    QCOMPARE(w->lb_grade->selectedItems().first()->text(), QStringLiteral("丁"));
-    QCOMPARE(w->txt_grade_cur->text(), QStringLiteral(" 丁 "));
-    QVERIFY(w->GradesChanged);
+    QCOMPARE(Ctl<QListWidget>(w, "lb_grade")->selectedItems().first()->text(), QStringLiteral("丁"));
+    QCOMPARE(Ctl<QLineEdit>(w, "txt_grade_cur")->text(), QStringLiteral(" 丁 "));
+    QVERIFY(w->hasGradeChanges());
 
 }
 
@@ -266,7 +267,7 @@ void SystemSetTest::renameRefusals()
     Tfrmsystemset* w = walk.open();
     if (selected)
         walk.select(QStringLiteral("一年级"));
-    w->txt_grade_cur->setText(typed);
+    Ctl<QLineEdit>(w, "txt_grade_cur")->setText(typed);
 
     w->btnsaveClick();
     QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("修改年级类型说明！")});
@@ -283,7 +284,7 @@ void SystemSetTest::renameNeverReplacesAnotherFolder()
     QDir().mkpath(walk.gradeDir(QStringLiteral("乙")));
     Tfrmsystemset* w = walk.open();
     walk.select(QStringLiteral("甲"));
-    w->txt_grade_cur->setText(QStringLiteral("乙"));
+    Ctl<QLineEdit>(w, "txt_grade_cur")->setText(QStringLiteral("乙"));
     w->btnsaveClick();
     QCOMPARE(walk.boxes.captions().last(), QStringLiteral("修改年级类型说明！"));
     QCOMPARE(walk.boxes.texts().last(),
@@ -291,7 +292,7 @@ void SystemSetTest::renameNeverReplacesAnotherFolder()
                             "原因：已经有同名的文件或文件夹（File exists）")
                  + kSupport);
     QCOMPARE(walk.listed(), QStringList{QStringLiteral("甲")});
-    QVERIFY(!w->GradesChanged);
+    QVERIFY(!w->hasGradeChanges());
 }
 
 void SystemSetTest::deleteRemovesFolderKeyAndEntry()
@@ -318,12 +319,12 @@ void SystemSetTest::deleteRemovesFolderKeyAndEntry()
     QCOMPARE(walk.boxes.captions().last(), QStringLiteral("删除年级类型成功！"));
     QCOMPARE(walk.boxes.texts().last(), QStringLiteral("已经成功将【乙】删除！"));
     QCOMPARE(walk.listed(), (QStringList{QStringLiteral("甲"), QStringLiteral("丙")}));
-    QVERIFY(w->lb_grade->selectedItems().isEmpty());
-    QVERIFY(w->txt_grade_cur->text().isEmpty());
-    QVERIFY(w->GradesChanged);
+    QVERIFY(Ctl<QListWidget>(w, "lb_grade")->selectedItems().isEmpty());
+    QVERIFY(Ctl<QLineEdit>(w, "txt_grade_cur")->text().isEmpty());
+    QVERIFY(w->hasGradeChanges());
 
     w->close();
-    QCOMPARE(comboItems(walk.windows->startScreen()->cmbgrade), (QStringList{QStringLiteral("甲"), QStringLiteral("丙")}));
+    QCOMPARE(comboItems(Ctl<QComboBox>(walk.windows->startScreen(), "cmbgrade")), (QStringList{QStringLiteral("甲"), QStringLiteral("丙")}));
 }
 
 void SystemSetTest::deleteWithMissingFolderKeepsTheRenameBox()
@@ -332,10 +333,10 @@ void SystemSetTest::deleteWithMissingFolderKeepsTheRenameBox()
     QVERIFY(QDir(walk.gradeDir(QStringLiteral("甲"))).removeRecursively());
     Tfrmsystemset* w = walk.open();
     walk.select(QStringLiteral("甲"));
-    w->txt_grade_cur->setText(QStringLiteral("改名中"));
+    Ctl<QLineEdit>(w, "txt_grade_cur")->setText(QStringLiteral("改名中"));
     w->btndeleteClick();
     QCOMPARE(walk.boxes.captions().last(), QStringLiteral("删除年级类型成功！"));
-    QCOMPARE(w->txt_grade_cur->text(), QStringLiteral("改名中"));
+    QCOMPARE(Ctl<QLineEdit>(w, "txt_grade_cur")->text(), QStringLiteral("改名中"));
     QCOMPARE(walk.listed(), QStringList{QStringLiteral("乙")});
 }
 
@@ -345,18 +346,18 @@ void SystemSetTest::failuresReachTheUser()
 {
     Walk walk({{1, QStringLiteral("甲")}});
     Tfrmsystemset* w = walk.open();
-    w->lb_grade->addItem(QStringLiteral("丙"));  // listed, but its key is gone
+    Ctl<QListWidget>(w, "lb_grade")->addItem(QStringLiteral("丙"));  // listed, but its key is gone
     walk.select(QStringLiteral("丙"));
-    w->txt_grade_cur->setText(QStringLiteral("丁"));
+    Ctl<QLineEdit>(w, "txt_grade_cur")->setText(QStringLiteral("丁"));
     w->btnsaveClick();
     QCOMPARE(walk.boxes.captions().last(), QStringLiteral("修改年级类型说明！"));
     QCOMPARE(walk.boxes.texts().last(), QStringLiteral("修改年级类型出错！\r\r请检查软件是否安装完整！") + kSupport);
     QCOMPARE(walk.listed(), (QStringList{QStringLiteral("甲"), QStringLiteral("丙")}));
-    QVERIFY(!w->GradesChanged);
+    QVERIFY(!w->hasGradeChanges());
 
     // The settings file cannot be written: the general error report with the file's error.
     walk.boxes.clear();
-    w->txt_grade_add->setText(QStringLiteral("乙"));
+    Ctl<QLineEdit>(w, "txt_grade_add")->setText(QStringLiteral("乙"));
     {
         DiskFull full(8);
         w->btnaddClick();
@@ -364,9 +365,9 @@ void SystemSetTest::failuresReachTheUser()
     QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("Zentaro")});
     QVERIFY(walk.boxes.texts().first().startsWith(QStringLiteral("无法写入设置文件")));
     QCOMPARE(walk.boxes.boxes().first().icon, MsgIcon::Error);
-    QCOMPARE(w->txt_grade_add->text(), QStringLiteral("乙"));
+    QCOMPARE(Ctl<QLineEdit>(w, "txt_grade_add")->text(), QStringLiteral("乙"));
     QCOMPARE(walk.listed(), (QStringList{QStringLiteral("甲"), QStringLiteral("丙")}));
-    QVERIFY(!w->GradesChanged);
+    QVERIFY(!w->hasGradeChanges());
 
     // A file in the place of the grade's folder is not deleted: the grade stays.
     walk.boxes.clear();
@@ -378,7 +379,7 @@ void SystemSetTest::failuresReachTheUser()
     QCOMPARE(walk.boxes.texts().last(),
              QStringLiteral("无法删除存放该年级类型的试卷目录！\r\r请检查是否有相关文件正在使用中！") + kSupport);
     QCOMPARE(walk.listed(), (QStringList{QStringLiteral("甲"), QStringLiteral("丙")}));
-    QVERIFY(!w->GradesChanged);
+    QVERIFY(!w->hasGradeChanges());
 }
 
 void SystemSetTest::startTitle_data()
@@ -399,7 +400,7 @@ void SystemSetTest::startTitle()
     QFETCH(QString, stored);
     Walk walk({});
     Tfrmsystemset* w = walk.open();
-    w->txt_AppName->setText(typed);
+    Ctl<QLineEdit>(w, "txt_AppName")->setText(typed);
     w->btnappmodifyClick();
     QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("修改启动标题说明！")});
     const QString appName = walk.windows->settings().store.readText(QStringLiteral("AppSet"), QStringLiteral("AppName"), QString());
@@ -413,8 +414,8 @@ void SystemSetTest::startTitle()
         QCOMPARE(appName, QStringLiteral("Zentaro秀"));
         QCOMPARE(walk.windows->settings().loaded.StartTitle, QStringLiteral("Zentaro秀"));
     }
-    QCOMPARE(w->txt_AppName->text(), typed);
-    QVERIFY(!w->GradesChanged);
+    QCOMPARE(Ctl<QLineEdit>(w, "txt_AppName")->text(), typed);
+    QVERIFY(!w->hasGradeChanges());
 }
 
 void SystemSetTest::optionsWriteTheirFlagsAndLeaveTheStartScreenAlone()
@@ -422,33 +423,33 @@ void SystemSetTest::optionsWriteTheirFlagsAndLeaveTheStartScreenAlone()
     Walk walk({{1, QStringLiteral("甲")}, {2, QStringLiteral("乙")}});
     Tfrmsystemset* w = walk.open();
     Tfrmsplash* splash = walk.windows->startScreen();
-    splash->cmbgrade->setCurrentIndex(1);
+    Ctl<QComboBox>(splash, "cmbgrade")->setCurrentIndex(1);
     auto flag = [&walk](const char* key) {
         return walk.windows->settings().store.readText(QStringLiteral("BasicSet"), QString::fromLatin1(key), QStringLiteral("<none>"));
     };
 
     // Two clicks within the delay give one write, of the state when the timer fires.
-    w->chkfull->click();
-    QVERIFY(w->Timer1->isActive());
-    w->chkfull->click();
-    w->chkfull->click();
+    Ctl<QCheckBox>(w, "chkfull")->click();
+    QVERIFY(Ctl<QTimer>(w, "Timer1")->isActive());
+    Ctl<QCheckBox>(w, "chkfull")->click();
+    Ctl<QCheckBox>(w, "chkfull")->click();
     QCOMPARE(flag("bFullScreen"), QStringLiteral("1"));
     w->Timer1Timer();
-    QVERIFY(!w->Timer1->isActive());
+    QVERIFY(!Ctl<QTimer>(w, "Timer1")->isActive());
     QCOMPARE(flag("bFullScreen"), QStringLiteral("0"));
     QVERIFY(walk.windows->settings().loaded.FullScreenStart);  // takes effect at the next start
 
-    w->chkpass->click();
+    Ctl<QCheckBox>(w, "chkpass")->click();
     QCOMPARE(flag("BPW"), QStringLiteral("1"));
-    w->chkpass->click();
+    Ctl<QCheckBox>(w, "chkpass")->click();
     QCOMPARE(flag("BPW"), QStringLiteral("0"));
-    w->chkpass->click();
+    Ctl<QCheckBox>(w, "chkpass")->click();
 
     w->close();
-    QCOMPARE(splash->cmbgrade->currentIndex(), 1);
+    QCOMPARE(Ctl<QComboBox>(splash, "cmbgrade")->currentIndex(), 1);
     w->show();
-    QVERIFY(w->chkpass->isChecked());
-    QVERIFY(!w->chkfull->isChecked());  // the state last clicked in this run
+    QVERIFY(Ctl<QCheckBox>(w, "chkpass")->isChecked());
+    QVERIFY(!Ctl<QCheckBox>(w, "chkfull")->isChecked());  // the state last clicked in this run
     QVERIFY(walk.boxes.boxes().isEmpty());
 }
 
@@ -461,15 +462,15 @@ void SystemSetTest::aRealModalRunFillsOnShowAndRefillsOnClose()
     // The one test that runs the real modal loop: add a grade from inside it, then close
     // by the frame's close box.
     QTimer::singleShot(0, w, [&] {
-        shown = QStringList{w->lb_grade->item(0)->text()};
-        w->txt_grade_add->setText(QStringLiteral("乙"));
+        shown = QStringList{Ctl<QListWidget>(w, "lb_grade")->item(0)->text()};
+        Ctl<QLineEdit>(w, "txt_grade_add")->setText(QStringLiteral("乙"));
         w->btnaddClick();
         w->close();
     });
     ShowModal(w);
     QVERIFY(!w->isVisible());
     QCOMPARE(shown, QStringList{QStringLiteral("甲")});
-    QCOMPARE(comboItems(walk.windows->startScreen()->cmbgrade), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+    QCOMPARE(comboItems(Ctl<QComboBox>(walk.windows->startScreen(), "cmbgrade")), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
 }
 
 QTEST_MAIN(SystemSetTest)

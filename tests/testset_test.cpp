@@ -2,6 +2,7 @@
 #include "platform/fonts.h"
 #include "store/names.h"
 #include "store/settings.h"
+#include "support/controls.h"
 #include "support/render.h"
 #include "support/scriptedmessagebox.h"
 #include "support/testdata.h"
@@ -59,15 +60,15 @@ public:
     QStringList listed() const
     {
         QStringList names;
-        for (int i = 0; i < w->lb_shijuan->count(); ++i)
-            names << w->lb_shijuan->item(i)->text();
+        for (int i = 0; i < Ctl<QListWidget>(w, "lb_shijuan")->count(); ++i)
+            names << Ctl<QListWidget>(w, "lb_shijuan")->item(i)->text();
         return names;
     }
     void select(const QString& name)
     {
-        const QList<QListWidgetItem*> found = w->lb_shijuan->findItems(name, Qt::MatchExactly);
+        const QList<QListWidgetItem*> found = Ctl<QListWidget>(w, "lb_shijuan")->findItems(name, Qt::MatchExactly);
         QVERIFY(!found.isEmpty());
-        w->lb_shijuan->setCurrentItem(found.first());
+        Ctl<QListWidget>(w, "lb_shijuan")->setCurrentItem(found.first());
     }
 
     TempProgramFolder folder;
@@ -105,18 +106,18 @@ void TestSetTest::showsTheFirstGradeAndItsPapers()
     TfrmTestSet* w = walk.open();
     QCOMPARE(w->windowTitle(), QStringLiteral("试卷管理"));
     QCOMPARE(w->size(), QSize(884, 562));
-    QCOMPARE(w->cmbgrade->count(), 2);
-    QCOMPARE(w->cmbgrade->currentText(), QStringLiteral("一年级"));
+    QCOMPARE(Ctl<QComboBox>(w, "cmbgrade")->count(), 2);
+    QCOMPARE(Ctl<QComboBox>(w, "cmbgrade")->currentText(), QStringLiteral("一年级"));
     QCOMPARE(walk.listed(), (QStringList{QStringLiteral("第1套"), QStringLiteral("第2套"), QStringLiteral("第10套")}));
-    QVERIFY(w->lb_shijuan->selectedItems().isEmpty());
+    QVERIFY(Ctl<QListWidget>(w, "lb_shijuan")->selectedItems().isEmpty());
     RenderToPng(w, QStringLiteral("testset"));
 
     walk.select(QStringLiteral("第2套"));
-    QCOMPARE(w->txt_test_cur->text(), QStringLiteral("第2套"));
-    w->cmbgrade->setCurrentIndex(1);
+    QCOMPARE(Ctl<QLineEdit>(w, "txt_test_cur")->text(), QStringLiteral("第2套"));
+    Ctl<QComboBox>(w, "cmbgrade")->setCurrentIndex(1);
     w->cmbgradeChange();
     QCOMPARE(walk.listed(), QStringList{QStringLiteral("期中")});
-    QVERIFY(w->txt_test_cur->text().isEmpty());
+    QVERIFY(Ctl<QLineEdit>(w, "txt_test_cur")->text().isEmpty());
 
     // A grade whose folder is missing lists nothing, without a message.
     QVERIFY(QDir(walk.gradeDir(QStringLiteral("二年级"))).removeRecursively());
@@ -129,33 +130,33 @@ void TestSetTest::withoutGradesEveryOperationAsksForOne()
 {
     Walk walk({});
     TfrmTestSet* w = walk.open();
-    QCOMPARE(w->cmbgrade->count(), 0);
+    QCOMPARE(Ctl<QComboBox>(w, "cmbgrade")->count(), 0);
     QVERIFY(walk.listed().isEmpty());
-    w->txt_test_add->setText(QStringLiteral("第1套"));
+    Ctl<QLineEdit>(w, "txt_test_add")->setText(QStringLiteral("第1套"));
     w->btnaddClick();
     w->btnsaveClick();
     w->btndeleteClick();
     QCOMPARE(walk.boxes.captions(), QStringList(3, QStringLiteral("年级类型没有设置！")));
     QCOMPARE(walk.boxes.texts(), QStringList(3, QStringLiteral("请先通过系统设置，设置年级类型！")));
-    QVERIFY(!w->PapersChanged);
+    QVERIFY(!w->hasPaperChanges());
 }
 
 void TestSetTest::addCopiesTheTemplateAndAdoptsExistingFiles()
 {
     Walk walk({QStringLiteral("一年级")}, {QStringLiteral("第1套")});
     TfrmTestSet* w = walk.open();
-    w->txt_test_add->setText(QStringLiteral(" 第3套 "));
+    Ctl<QLineEdit>(w, "txt_test_add")->setText(QStringLiteral(" 第3套 "));
     w->btnaddClick();
     QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("增加试卷成功！")});
     QCOMPARE(walk.boxes.texts(), QStringList{QStringLiteral("已经成功添加【第3套】！")});
     QCOMPARE(walk.listed(), (QStringList{QStringLiteral("第1套"), QStringLiteral("第3套")}));
-    QVERIFY(w->txt_test_add->text().isEmpty());
-    QVERIFY(w->PapersChanged);
+    QVERIFY(Ctl<QLineEdit>(w, "txt_test_add")->text().isEmpty());
+    QVERIFY(w->hasPaperChanges());
 
     // A file put there from outside keeps its questions and becomes the listed paper.
     walk.boxes.clear();
     walk.folder.writeFile(QStringLiteral("Data/ShiJuan/一年级/第2套.tpz"), "typed questions");
-    w->txt_test_add->setText(QStringLiteral("第2套"));
+    Ctl<QLineEdit>(w, "txt_test_add")->setText(QStringLiteral("第2套"));
     w->btnaddClick();
     QCOMPARE(walk.boxes.texts(), QStringList{QStringLiteral("已经成功添加【第2套】！")});
     QCOMPARE(walk.listed(), (QStringList{QStringLiteral("第1套"), QStringLiteral("第3套"), QStringLiteral("第2套")}));
@@ -181,13 +182,13 @@ void TestSetTest::addRefusals()
     QFETCH(QString, text);
     Walk walk({QStringLiteral("一年级")}, {QStringLiteral("第1套")});
     TfrmTestSet* w = walk.open();
-    w->txt_test_add->setText(typed);
+    Ctl<QLineEdit>(w, "txt_test_add")->setText(typed);
     w->btnaddClick();
     QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("增加试卷说明！")});
     QCOMPARE(walk.boxes.texts(), QStringList{text});
     QCOMPARE(walk.boxes.boxes().first().icon, MsgIcon::Information);
     QCOMPARE(walk.listed(), QStringList{QStringLiteral("第1套")});
-    QVERIFY(!w->PapersChanged);
+    QVERIFY(!w->hasPaperChanges());
 }
 
 void TestSetTest::addWithoutTemplate()
@@ -195,7 +196,7 @@ void TestSetTest::addWithoutTemplate()
     Walk walk({QStringLiteral("一年级")});
     QVERIFY(QFile::remove(walk.folder.file(QStringLiteral("Data/self/basicSJ.tpz"))));
     TfrmTestSet* w = walk.open();
-    w->txt_test_add->setText(QStringLiteral("第1套"));
+    Ctl<QLineEdit>(w, "txt_test_add")->setText(QStringLiteral("第1套"));
     w->btnaddClick();
     QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("说明！")});
     QCOMPARE(walk.boxes.texts(),
@@ -203,7 +204,7 @@ void TestSetTest::addWithoutTemplate()
                                         "原因：找不到文件或文件夹（No such file or directory）")
                          + kSupport});
     QVERIFY(walk.listed().isEmpty());
-    QCOMPARE(w->txt_test_add->text(), QStringLiteral("第1套"));
+    QCOMPARE(Ctl<QLineEdit>(w, "txt_test_add")->text(), QStringLiteral("第1套"));
 }
 
 void TestSetTest::renameMovesTheFileWithItsQuestions()
@@ -221,21 +222,21 @@ void TestSetTest::renameMovesTheFileWithItsQuestions()
              QStringList{QStringLiteral("当前已经存在试卷【第2套】！\r\r试卷的名字不能重复，请查检！")});
 
     walk.boxes.clear();
-    w->txt_test_cur->setText(QStringLiteral("期中"));
+    Ctl<QLineEdit>(w, "txt_test_cur")->setText(QStringLiteral("期中"));
     walk.boxes.answer({MsgAnswer::No});
     w->btnsaveClick();
     QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("您确定要修改当前所选的试卷吗？")});
     QCOMPARE(walk.boxes.texts(), QStringList{QStringLiteral("本操作会将试卷【第2套】，修改为【期中】！")});
-    QVERIFY(!w->PapersChanged);
+    QVERIFY(!w->hasPaperChanges());
 
     walk.boxes.clear();
     w->btnsaveClick();
     QCOMPARE(walk.boxes.captions().last(), QStringLiteral("修改试卷名称成功！"));
     QCOMPARE(walk.boxes.texts().last(), QStringLiteral("已经成功将【第2套】修改为【期中】！"));
     QCOMPARE(walk.listed(), (QStringList{QStringLiteral("第1套"), QStringLiteral("期中")}));
-    QCOMPARE(w->lb_shijuan->selectedItems().first()->text(), QStringLiteral("期中"));
-    QCOMPARE(w->txt_test_cur->text(), QStringLiteral("期中"));
-    QVERIFY(w->PapersChanged);
+    QCOMPARE(Ctl<QListWidget>(w, "lb_shijuan")->selectedItems().first()->text(), QStringLiteral("期中"));
+    QCOMPARE(Ctl<QLineEdit>(w, "txt_test_cur")->text(), QStringLiteral("期中"));
+    QVERIFY(w->hasPaperChanges());
 }
 
 void TestSetTest::renameRefusals_data()
@@ -256,7 +257,7 @@ void TestSetTest::renameRefusals()
     Walk walk({QStringLiteral("一年级"), QStringLiteral("二年级")}, {QStringLiteral("第1套"), QStringLiteral("第2套")});
     TfrmTestSet* w = walk.open();
     walk.select(QStringLiteral("第1套"));
-    w->txt_test_cur->setText(typed);
+    Ctl<QLineEdit>(w, "txt_test_cur")->setText(typed);
     w->btnsaveClick();
     QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("修改试卷说明！")});
     QCOMPARE(walk.boxes.texts(), QStringList{text});
@@ -270,14 +271,14 @@ void TestSetTest::renameNeverReplacesAFile()
     TfrmTestSet* w = walk.open();
     walk.folder.writeFile(QStringLiteral("Data/ShiJuan/一年级/期末.tpz"), "someone else's questions");
     walk.select(QStringLiteral("第1套"));
-    w->txt_test_cur->setText(QStringLiteral("期末"));
+    Ctl<QLineEdit>(w, "txt_test_cur")->setText(QStringLiteral("期末"));
     w->btnsaveClick();
     QCOMPARE(walk.boxes.captions().last(), QStringLiteral("修改试卷说明！"));
     QCOMPARE(walk.boxes.texts().last(), QStringLiteral("无法修改试卷！\r\r请检查原试卷是否存在！\r\r"
                                                        "原因：已经有同名的文件或文件夹（File exists）")
                                             + kSupport);
     QCOMPARE(walk.listed(), QStringList{QStringLiteral("第1套")});
-    QVERIFY(!w->PapersChanged);
+    QVERIFY(!w->hasPaperChanges());
 }
 
 void TestSetTest::renameOfAVanishedPaperMakesAFreshOne()
@@ -286,7 +287,7 @@ void TestSetTest::renameOfAVanishedPaperMakesAFreshOne()
     TfrmTestSet* w = walk.open();
     QVERIFY(QFile::remove(walk.paper(QStringLiteral("一年级"), QStringLiteral("第1套"))));
     walk.select(QStringLiteral("第1套"));
-    w->txt_test_cur->setText(QStringLiteral("第9套"));
+    Ctl<QLineEdit>(w, "txt_test_cur")->setText(QStringLiteral("第9套"));
     w->btnsaveClick();
     QCOMPARE(walk.boxes.captions().last(), QStringLiteral("修改试卷名称成功！"));
     QCOMPARE(walk.boxes.texts().last(), QStringLiteral("已经成功将【第1套】修改为【第9套】！"));
@@ -295,7 +296,7 @@ void TestSetTest::renameOfAVanishedPaperMakesAFreshOne()
     walk.boxes.clear();
     QVERIFY(QFile::remove(walk.paper(QStringLiteral("一年级"), QStringLiteral("第9套"))));
     QVERIFY(QFile::remove(walk.folder.file(QStringLiteral("Data/self/basicSJ.tpz"))));
-    w->txt_test_cur->setText(QStringLiteral("第8套"));
+    Ctl<QLineEdit>(w, "txt_test_cur")->setText(QStringLiteral("第8套"));
     w->btnsaveClick();
     QCOMPARE(walk.boxes.captions().last(), QStringLiteral("说明！"));
     QCOMPARE(walk.boxes.texts().last(), QStringLiteral("无法修改试卷！\r\r请检查软件是否安装完整！\r\r"
@@ -325,8 +326,8 @@ void TestSetTest::deletePaths()
     QCOMPARE(walk.boxes.captions().last(), QStringLiteral("删除试卷成功！"));
     QCOMPARE(walk.boxes.texts().last(), QStringLiteral("已经将试卷【第2套】成功删除！"));
     QCOMPARE(walk.listed(), (QStringList{QStringLiteral("第1套"), QStringLiteral("第3套")}));
-    QVERIFY(w->lb_shijuan->selectedItems().isEmpty());
-    QVERIFY(w->txt_test_cur->text().isEmpty());
+    QVERIFY(Ctl<QListWidget>(w, "lb_shijuan")->selectedItems().isEmpty());
+    QVERIFY(Ctl<QLineEdit>(w, "txt_test_cur")->text().isEmpty());
 
     // A paper whose file has vanished leaves the list with the same message.
     walk.boxes.clear();
@@ -356,26 +357,26 @@ void TestSetTest::closeRefillsTheStartScreenOnlyAfterAChange()
     walk.folder.writeFile(QStringLiteral("Data/ShiJuan/二年级/甲.tpz"), "x");
     TfrmTestSet* w = walk.open();
     Tfrmsplash* splash = walk.windows->startScreen();
-    splash->cmbgrade->setCurrentIndex(0);
+    Ctl<QComboBox>(splash, "cmbgrade")->setCurrentIndex(0);
     splash->cmbgradeChange();
-    QCOMPARE(splash->cmbshijuan->count(), 1);
+    QCOMPARE(Ctl<QComboBox>(splash, "cmbshijuan")->count(), 1);
 
     // Without a change the start screen keeps its lists, even if the folder changed.
     walk.folder.writeFile(QStringLiteral("Data/ShiJuan/一年级/外来.tpz"), "x");
     w->close();
-    QCOMPARE(splash->cmbshijuan->count(), 1);
+    QCOMPARE(Ctl<QComboBox>(splash, "cmbshijuan")->count(), 1);
 
     // After a change in another grade, the start screen's own grade is listed afresh.
     w->show();
-    QVERIFY(!w->PapersChanged);
-    w->cmbgrade->setCurrentIndex(1);
+    QVERIFY(!w->hasPaperChanges());
+    Ctl<QComboBox>(w, "cmbgrade")->setCurrentIndex(1);
     w->cmbgradeChange();
-    w->txt_test_add->setText(QStringLiteral("乙"));
+    Ctl<QLineEdit>(w, "txt_test_add")->setText(QStringLiteral("乙"));
     w->btnaddClick();
     w->close();
-    QCOMPARE(splash->cmbgrade->currentText(), QStringLiteral("一年级"));
-    QCOMPARE(splash->cmbshijuan->count(), 2);
-    QCOMPARE(splash->cmbshijuan->currentIndex(), 0);
+    QCOMPARE(Ctl<QComboBox>(splash, "cmbgrade")->currentText(), QStringLiteral("一年级"));
+    QCOMPARE(Ctl<QComboBox>(splash, "cmbshijuan")->count(), 2);
+    QCOMPARE(Ctl<QComboBox>(splash, "cmbshijuan")->currentIndex(), 0);
 }
 
 QTEST_MAIN(TestSetTest)

@@ -7,6 +7,7 @@
 #include "platform/fonts.h"
 #include "platform/modal.h"
 #include "store/encoding.h"
+#include "support/controls.h"
 #include "support/offscreen.h"
 #include "support/render.h"
 #include "support/scriptedmessagebox.h"
@@ -266,31 +267,31 @@ void WindowWalkTest::shownWindowShowsItsControls()
         problems = Problems(w.startScreen(), controls, shot);
         break;
     case Route::EditorDirect:
-        w.startScreen()->btntestmodify->click();
+        Ctl<QToolButton>(w.startScreen(), "btntestmodify")->click();
         QCOMPARE(inspected, static_cast<QWidget*>(w.paperEditor()));
         break;
     case Route::EditorThroughLogin:
-        w.startScreen()->btntestmodify->click();
+        Ctl<QToolButton>(w.startScreen(), "btntestmodify")->click();
         QVERIFY(w.login()->isVisible());
-        w.login()->btnbegin->click();
+        Ctl<QPushButton>(w.login(), "btnbegin")->click();
         QCOMPARE(inspected, static_cast<QWidget*>(w.paperEditor()));
         break;
     case Route::SystemSettings:
-        w.startScreen()->btnsystem->click();
+        Ctl<QToolButton>(w.startScreen(), "btnsystem")->click();
         QCOMPARE(inspected, static_cast<QWidget*>(w.systemSettings()));
         break;
     case Route::PaperManagement:
-        w.startScreen()->btnset->click();
+        Ctl<QToolButton>(w.startScreen(), "btnset")->click();
         QCOMPARE(inspected, static_cast<QWidget*>(w.paperManagement()));
         break;
     case Route::Login:
-        w.startScreen()->btnsystem->click();
+        Ctl<QToolButton>(w.startScreen(), "btnsystem")->click();
         inspected = w.login();
         problems = Problems(w.login(), controls, shot);
         break;
     case Route::Password:
-        w.startScreen()->btnset->click();
-        w.login()->BitBtn2->click();
+        Ctl<QToolButton>(w.startScreen(), "btnset")->click();
+        Ctl<QPushButton>(w.login(), "BitBtn2")->click();
         inspected = w.passwordChange();
         problems = Problems(w.passwordChange(), controls, shot);
         break;
@@ -298,20 +299,20 @@ void WindowWalkTest::shownWindowShowsItsControls()
     case Route::TestRoomFraction:
     case Route::TestRoomSummary:
     case Route::TestRoomReview: {
-        w.startScreen()->btn_begin->click();
+        Ctl<QPushButton>(w.startScreen(), "btn_begin")->click();
         Tfrmtest* room = w.testRoom();
         QVERIFY(QTest::qWaitForWindowExposed(room));
         if (route != Route::TestRoomGeneral) {
-            QTest::keyClicks(room->txtkey, QStringLiteral("2"));
-            QTest::keyClick(room->txtkey, Qt::Key_Return);
+            QTest::keyClicks(Ctl<QLineEdit>(room, "txtkey"), QStringLiteral("2"));
+            QTest::keyClick(Ctl<QLineEdit>(room, "txtkey"), Qt::Key_Return);
         }
         if (route == Route::TestRoomSummary || route == Route::TestRoomReview) {
-            QTest::keyClicks(room->edit1, QStringLiteral("3"));
-            QTest::keyClicks(room->edit2, QStringLiteral("4"));
-            room->btn_next->click();
+            QTest::keyClicks(Ctl<QLineEdit>(room, "edit1"), QStringLiteral("3"));
+            QTest::keyClicks(Ctl<QLineEdit>(room, "edit2"), QStringLiteral("4"));
+            Ctl<QPushButton>(room, "btn_next")->click();
         }
         if (route == Route::TestRoomReview)
-            room->btnshow->click();
+            Ctl<QPushButton>(room, "btnshow")->click();
         inspected = room;
         problems = Problems(room, controls, shot);
         break;
@@ -375,25 +376,25 @@ void WindowWalkTest::listsFitTheirWidth()
             problems << QStringLiteral("shows “%1” instead of the last question").arg(shownQuestion());
     };
     if (review) {
-        w.startScreen()->cmbtime->setCurrentIndex(kNoTimeLimitIndex);
-        w.startScreen()->btn_begin->click();
+        Ctl<QComboBox>(w.startScreen(), "cmbtime")->setCurrentIndex(kNoTimeLimitIndex);
+        Ctl<QPushButton>(w.startScreen(), "btn_begin")->click();
         Tfrmtest* room = w.testRoom();
         for (int i = 0; i < questions; ++i)
-            room->btn_next->click();
-        room->btnshow->click();
-        look(room->LVmodify, room, [room] { return ShownText(room->lbltimu); });
+            Ctl<QPushButton>(room, "btn_next")->click();
+        Ctl<QPushButton>(room, "btnshow")->click();
+        look(Ctl<QTableView>(room, "LVmodify"), room, [room] { return ShownText(Ctl<QLabel>(room, "lbltimu")); });
         RenderToPng(room, QStringLiteral("review-%1").arg(questions));
     } else {
         setModalRunner([&](QWidget* window) {
             auto* editor = static_cast<TfrmBasicSet*>(window);
             editor->show();  // its controls are made as it is first shown
-            look(editor->LVmodify, editor, [editor] { return TfrmBasicSet::BoxText(editor->txttimu); });
+            look(Ctl<QTableView>(editor, "LVmodify"), editor, [editor] { return TfrmBasicSet::BoxText(Ctl<QPlainTextEdit>(editor, "txttimu")); });
             if (editor->selectedRow() != questions - 1)
                 problems << QStringLiteral("the editor did not load the last question");
             RenderToPng(editor, QStringLiteral("editor-list-%1").arg(questions));
             window->close();
         });
-        w.startScreen()->btntestmodify->click();
+        Ctl<QToolButton>(w.startScreen(), "btntestmodify")->click();
     }
     windows.reset();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
@@ -416,15 +417,15 @@ void WindowWalkTest::longTitleAndNamesFitTheStartScreen()
     Tfrmsplash* splash = windows->startScreen();
     splash->show();
     QVERIFY(QTest::qWaitForWindowExposed(splash));
-    QCOMPARE(splash->txt_name->text(), title);
-    QVERIFY(QFontMetrics(splash->txt_name->fittedFont()).horizontalAdvance(title) <= splash->txt_name->width());
-    QVERIFY(splash->txt_name->fittedFont().pixelSize() < splash->txt_name->font().pixelSize());
+    QCOMPARE(Ctl<TitleText>(splash, "txt_name")->text(), title);
+    QVERIFY(QFontMetrics(Ctl<TitleText>(splash, "txt_name")->fittedFont()).horizontalAdvance(title) <= Ctl<TitleText>(splash, "txt_name")->width());
+    QVERIFY(Ctl<TitleText>(splash, "txt_name")->fittedFont().pixelSize() < Ctl<TitleText>(splash, "txt_name")->font().pixelSize());
 
-    splash->cmbgrade->showPopup();
-    QWidget* popup = splash->cmbgrade->view()->window();
+    Ctl<QComboBox>(splash, "cmbgrade")->showPopup();
+    QWidget* popup = Ctl<QComboBox>(splash, "cmbgrade")->view()->window();
     QVERIFY(popup->isVisible());
     QVERIFY2(popup->width() <= splash->screen()->availableGeometry().width(), qPrintable(QString::number(popup->width())));
-    splash->cmbgrade->hidePopup();
+    Ctl<QComboBox>(splash, "cmbgrade")->hidePopup();
     RenderToPng(splash, QStringLiteral("start-long-title"));
     windows.reset();
 }

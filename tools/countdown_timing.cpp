@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "store/datapaths.h"
+#include "windows/controlnames.h"
 #include "windows/usplash.h"
 #include "windows/utest.h"
 
@@ -76,12 +77,12 @@ int main(int argc, char** argv)
     timeUpMs = -1;
 
     Tfrmsplash* splash = windows->startScreen();
-    if (splash->cmbshijuan->count() == 0) {
+    if (FindControl<QComboBox>(splash, "cmbshijuan")->count() == 0) {
         std::fprintf(stderr, "no paper to start\n");
         return 2;
     }
-    splash->cmbtime->setCurrentIndex(0);  // 1分钟
-    splash->tim_reg->stop();
+    FindControl<QComboBox>(splash, "cmbtime")->setCurrentIndex(0);  // 1分钟
+    FindControl<QTimer>(splash, "tim_reg")->stop();
 
     QTimer stall;
     if (busy) {

@@ -13,16 +13,6 @@ class Tfrmpass : public QWidget {
 public:
     explicit Tfrmpass(ProgramSettings& settings, QWidget* parent = nullptr);
 
-    QLabel* imgclosedef = nullptr;
-    QLabel* lblold = nullptr;
-    QLineEdit* txtword = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* txtnew1 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLineEdit* txtnew2 = nullptr;
-    QPushButton* btnnotfull = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-
     void FormShow();
     void FormClose();
     void btnnotfullClick();
@@ -37,6 +27,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QLabel* imgclosedef = nullptr;
+    QLabel* lblold = nullptr;
+    QLineEdit* txtword = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* txtnew1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* txtnew2 = nullptr;
+    QPushButton* btnnotfull = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+
     ProgramSettings& settings_;
 };
 

@@ -16,14 +16,6 @@ class Tfrmset : public QWidget {
 public:
     explicit Tfrmset(const ProgramSettings& settings, QWidget* parent = nullptr);
 
-    QLabel* imgclosedef = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* txtword = nullptr;
-    QLabel* Image1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    // Its caption names the administration window to open ("系统设置", "试卷管理", "试卷输入").
-    QPushButton* btnbegin = nullptr;
-
     // Shows the window (again) for `window`: the password then opens that one.
     void askFor(AdminWindow window);
 
@@ -42,6 +34,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* imgclosedef = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtword = nullptr;
+    QLabel* Image1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    // Its caption names the administration window to open ("系统设置", "试卷管理", "试卷输入").
+    QPushButton* btnbegin = nullptr;
+
     const ProgramSettings& settings_;
     std::optional<AdminWindow> requested_;
     bool placed_ = false;  // centred once, on the first show

@@ -21,25 +21,6 @@ class Tfrmsplash : public QWidget {
 public:
     explicit Tfrmsplash(ProgramSettings& settings, QWidget* parent = nullptr);
 
-    QLabel* imgbg = nullptr;
-    TitleText* txt_name = nullptr;
-    QToolButton* btnsystem = nullptr;
-    QToolButton* btnset = nullptr;
-    QToolButton* btntestmodify = nullptr;
-    QToolButton* btnmimi = nullptr;
-    QToolButton* btnexit = nullptr;
-    QLabel* lblgrade = nullptr;
-    QComboBox* cmbgrade = nullptr;
-    QLabel* lblshijuan = nullptr;
-    QComboBox* cmbshijuan = nullptr;
-    QLabel* lbltime = nullptr;
-    QComboBox* cmbtime = nullptr;  // index 6: no time limit
-    QPushButton* btn_begin = nullptr;
-    QLabel* lblstate = nullptr;     // opens the help page
-    QLineEdit* txt_temp = nullptr;  // zero width: parks the keyboard focus
-    QTimer* tim_reg = nullptr;      // first-use guide, one shot
-    PaperDocument xmldoc;           // the paper of the current or last test
-
     // Refills the paper list from the selected grade's folder.
     void cmbgradeChange();
     // Clears and refills the grade list, selects the first grade, refills the papers. A
@@ -66,6 +47,8 @@ public:
     void lblstateClick();
     void tim_regTimer();
 
+    // The paper of the current or last test, as the start button loaded it.
+    const PaperDocument& paper() const { return xmldoc; }
     // Whether the background picture came from the data folder (else the built-in one).
     bool backgroundFromFile() const { return !backgroundPath_.isEmpty(); }
 
@@ -84,6 +67,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* imgbg = nullptr;
+    TitleText* txt_name = nullptr;
+    QToolButton* btnsystem = nullptr;
+    QToolButton* btnset = nullptr;
+    QToolButton* btntestmodify = nullptr;
+    QToolButton* btnmimi = nullptr;
+    QToolButton* btnexit = nullptr;
+    QLabel* lblgrade = nullptr;
+    QComboBox* cmbgrade = nullptr;
+    QLabel* lblshijuan = nullptr;
+    QComboBox* cmbshijuan = nullptr;
+    QLabel* lbltime = nullptr;
+    QComboBox* cmbtime = nullptr;  // index 6: no time limit
+    QPushButton* btn_begin = nullptr;
+    QLabel* lblstate = nullptr;     // opens the help page
+    QLineEdit* txt_temp = nullptr;  // zero width: parks the keyboard focus
+    QTimer* tim_reg = nullptr;      // first-use guide, one shot
+    PaperDocument xmldoc;           // the paper of the current or last test
+
     void FormCreate();
     void buildControls();
     void applyLayout();

@@ -120,7 +120,7 @@ void Tfrmsystemset::buildControls()
                   {chkfull, "chkfull"}, {Label2, "Label2"}, {lb_grade, "lb_grade"}, {Label3, "Label3"},
                   {txt_grade_add, "txt_grade_add"}, {btnadd, "btnadd"}, {Label6, "Label6"},
                   {txt_grade_cur, "txt_grade_cur"}, {btnsave, "btnsave"}, {btndelete, "btndelete"},
-                  {chkpass, "chkpass"}});
+                  {chkpass, "chkpass"}, {Timer1, "Timer1"}, {pnlappname, "pnlappname"}});
 }
 
 void Tfrmsystemset::FormCreate()

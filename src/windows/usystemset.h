@@ -22,6 +22,31 @@ class Tfrmsystemset : public QDialog {
 public:
     explicit Tfrmsystemset(ProgramSettings& settings, QWidget* parent = nullptr);
 
+    void FormShow();
+    void FormClose();
+    void lb_gradeClick();
+    void btnaddClick();
+    void btnsaveClick();
+    void btndeleteClick();
+    void btnappmodifyClick();
+    void chkfullClick();
+    void chkpassClick();
+    void Timer1Timer();
+
+    static constexpr int kFullScreenDelayMs = 10;
+    // Whether grades were added, renamed or deleted since the window was last shown.
+    bool hasGradeChanges() const { return GradesChanged; }
+
+signals:
+    // The window closed after grades were added, renamed or deleted.
+    void gradesChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
     QFrame* pnlmain = nullptr;
     QLabel* Label1 = nullptr;
     QFrame* pnlappname = nullptr;  // the white frame around txt_AppName
@@ -39,33 +64,9 @@ public:
     QToolButton* btndelete = nullptr;
     QCheckBox* chkpass = nullptr;
     QTimer* Timer1 = nullptr;
-
     // Set by every successful add, rename or delete since the window was last shown.
     bool GradesChanged = false;
 
-    void FormShow();
-    void FormClose();
-    void lb_gradeClick();
-    void btnaddClick();
-    void btnsaveClick();
-    void btndeleteClick();
-    void btnappmodifyClick();
-    void chkfullClick();
-    void chkpassClick();
-    void Timer1Timer();
-
-    static constexpr int kFullScreenDelayMs = 10;
-
-signals:
-    // The window closed after grades were added, renamed or deleted.
-    void gradesChanged();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
-
-private:
     void FormCreate();
     QListWidgetItem* selectedGrade() const;
     bool reportShared(const AdminOutcome& outcome, const QString& caption, QLineEdit* box);

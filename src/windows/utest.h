@@ -32,35 +32,6 @@ public:
     // room takes as its own. Showing the room then starts the test.
     void startTest(const PaperListing& questions, int timeLimitIndex, const QString& caption, QSize outerSize);
 
-    QProgressBar* pro_time = nullptr;  // shows the course's gauge
-    QLabel* lblprograss = nullptr;
-    QTimer* Timer1 = nullptr;          // countdown, 100 ms
-    QTimer* tim_All = nullptr;         // elapsed time, 1 s
-
-    QLabel* imgbg = nullptr;
-    QLabel* lblstate = nullptr;
-    QToolButton* btnquit = nullptr;
-    QToolButton* btnface = nullptr;
-    QToolButton* btnexit = nullptr;
-    QLabel* lbl_show = nullptr;
-    QLineEdit* txtkey = nullptr;
-    QFrame* pnlfenshu = nullptr;
-    QLineEdit* edit1 = nullptr;  // numerator
-    QLineEdit* edit2 = nullptr;  // denominator
-    QLineEdit* edit3 = nullptr;  // whole number
-    QFrame* shpfac = nullptr;    // fraction bar
-    QPushButton* btn_next = nullptr;
-    QPushButton* btnshow = nullptr;
-    QPushButton* btnback = nullptr;
-
-    // Review panel.
-    QFrame* pnlshow = nullptr;
-    QLabel* lblclose = nullptr;
-    QTableView* LVmodify = nullptr;
-    QLabel* lbltimu = nullptr;
-    QLabel* lbldaan = nullptr;
-    QLabel* lblmykey = nullptr;
-
     const TestCourse& course() const { return course_; }
     int BackgroundIndex() const { return backgroundIndex_; }
     // Time source of the countdown and the elapsed time (tests drive their own).
@@ -100,6 +71,33 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QProgressBar* pro_time = nullptr;  // shows the course's gauge
+    QLabel* lblprograss = nullptr;
+    QTimer* Timer1 = nullptr;          // countdown, 100 ms
+    QTimer* tim_All = nullptr;         // elapsed time, 1 s
+    QLabel* imgbg = nullptr;
+    QLabel* lblstate = nullptr;
+    QToolButton* btnquit = nullptr;
+    QToolButton* btnface = nullptr;
+    QToolButton* btnexit = nullptr;
+    QLabel* lbl_show = nullptr;
+    QLineEdit* txtkey = nullptr;
+    QFrame* pnlfenshu = nullptr;
+    QLineEdit* edit1 = nullptr;  // numerator
+    QLineEdit* edit2 = nullptr;  // denominator
+    QLineEdit* edit3 = nullptr;  // whole number
+    QFrame* shpfac = nullptr;    // fraction bar
+    QPushButton* btn_next = nullptr;
+    QPushButton* btnshow = nullptr;
+    QPushButton* btnback = nullptr;
+    // Review panel.
+    QFrame* pnlshow = nullptr;
+    QLabel* lblclose = nullptr;
+    QTableView* LVmodify = nullptr;
+    QLabel* lbltimu = nullptr;
+    QLabel* lbldaan = nullptr;
+    QLabel* lblmykey = nullptr;
+
     void buildControls();
     void buildReview();
     void setUpWindow();

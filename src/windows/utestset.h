@@ -21,6 +21,26 @@ class TfrmTestSet : public QDialog {
 public:
     explicit TfrmTestSet(const SettingsStore& store, QWidget* parent = nullptr);
 
+    void FormShow();
+    void FormClose();
+    void cmbgradeChange();
+    void lb_shijuanClick();
+    void btnaddClick();
+    void btnsaveClick();
+    void btndeleteClick();
+    // Whether papers were added, renamed or deleted since the window was last shown.
+    bool hasPaperChanges() const { return PapersChanged; }
+
+signals:
+    // The window closed after papers were added, renamed or deleted.
+    void papersChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
     QFrame* pnlmain = nullptr;
     QLabel* Label1 = nullptr;
     QComboBox* cmbgrade = nullptr;
@@ -34,28 +54,9 @@ public:
     QLineEdit* txt_test_cur = nullptr;
     QToolButton* btnsave = nullptr;
     QToolButton* btndelete = nullptr;
-
     // Set by every successful add, rename or delete since the window was last shown.
     bool PapersChanged = false;
 
-    void FormShow();
-    void FormClose();
-    void cmbgradeChange();
-    void lb_shijuanClick();
-    void btnaddClick();
-    void btnsaveClick();
-    void btndeleteClick();
-
-signals:
-    // The window closed after papers were added, renamed or deleted.
-    void papersChanged();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
-
-private:
     void buildControls();
     QListWidgetItem* selectedPaper() const;
     std::optional<QString> chosenGrade() const;
