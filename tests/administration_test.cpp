@@ -106,7 +106,11 @@ std::optional<QString> Chosen(const QString& name)
 
 // The question before a change, answered `yes`; it notes what it was asked.
 struct Asker {
-    bool yes = true;
+    explicit Asker(bool answer)
+        : yes(answer)
+    {
+    }
+    bool yes;
     QStringList asked;
     AskToProceed ask()
     {
@@ -293,7 +297,7 @@ void AdministrationTest::renameGrade()
     QStringList listed = ListGrades(*disk.store);
     if (!selected.isEmpty() && !listed.contains(selected))
         listed << selected;
-    Asker asker{yes};
+    Asker asker(yes);
 
     const AdminOutcome outcome = Run(layouts, [&] {
         return RenameGrade(*disk.store, listed, Chosen(selected), typed, asker.ask());
@@ -376,7 +380,7 @@ void AdministrationTest::deleteGrade()
     QFETCH(QStringList, entriesAfter);
     Disk disk(keys, entries, layouts);
     const QStringList outsideBefore = disk.outside();
-    Asker asker{yes};
+    Asker asker(yes);
 
     const AdminOutcome outcome =
         Run(layouts, [&] { return DeleteGrade(*disk.store, Chosen(selected), asker.ask()); });
@@ -517,7 +521,7 @@ void AdministrationTest::renamePaper()
     Disk disk({}, entries, layouts);
     const QStringList entriesBefore = disk.entries();
     const QStringList tree = ListTree(disk.folder.path());
-    Asker asker{yes};
+    Asker asker(yes);
 
     const AdminOutcome outcome = RenamePaper(Chosen(grade), listed, Chosen(selected), typed, asker.ask());
     QTEST(outcome.result, "result");
@@ -573,7 +577,7 @@ void AdministrationTest::deletePaper()
     QFETCH(QStringList, entriesAfter);
     Disk disk({}, entries);
     const QStringList outsideBefore = disk.outside();
-    Asker asker{yes};
+    Asker asker(yes);
 
     const AdminOutcome outcome = DeletePaper(Chosen(grade), Chosen(selected), asker.ask());
     QTEST(outcome.result, "result");
