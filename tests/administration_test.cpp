@@ -191,10 +191,14 @@ void AdministrationTest::addGrade_data()
         << QStringLiteral("新年级") << AdminResult::NoFreeKey << QStringList() << QStringList();
     QTest::addRow("no papers folder: no grade folder") << twoGrades << QStringList() << QStringList{"no papers folder"}
         << QStringLiteral("乙") << AdminResult::FolderNotCreated << twoGrades << QStringList();
-    // The folder made before the failed write stays.
-    QTest::addRow("settings not written: the folder stays") << twoGrades << twoFolders
+    // The folder made before the failed write is removed again.
+    QTest::addRow("settings not written: the folder goes again") << twoGrades << twoFolders
         << QStringList{"settings full"} << QStringLiteral("乙") << AdminResult::SettingsNotWritten
-        << twoGrades << QStringList{"丙/", "乙/", "甲/"};
+        << twoGrades << QStringList();
+    // A folder that was there before stays, papers and all.
+    QTest::addRow("settings not written: a folder taken over stays")
+        << twoGrades << QStringList{"甲/", "丙/", "旧/第1套.tpz"} << QStringList{"settings full"} << QStringLiteral("旧")
+        << AdminResult::SettingsNotWritten << twoGrades << QStringList();
 }
 
 void AdministrationTest::addGrade()
@@ -274,9 +278,13 @@ void AdministrationTest::renameGrade_data()
     QTest::addRow("not in the settings: the folder step stays") << QStringList{"1=甲"} << QStringList{"甲/", "丙/"}
         << none << "丙" << "丁" << true << AdminResult::KeyMissing << DiskChange::FolderRenamed << QStringList{"1=甲"}
         << QStringList{"甲/", "丁/"};
-    QTest::addRow("settings not written: the folder stays renamed") << keys << entries << QStringList{"settings full"}
-        << "乙" << "丁" << true << AdminResult::SettingsNotWritten << DiskChange::FolderRenamed << keys
-        << QStringList{"甲/", "丁/", "丁/第1套.tpz=第1套"};
+    // The folder gets its old name back, so the grade keeps its papers.
+    QTest::addRow("settings not written: the folder is renamed back") << keys << entries
+        << QStringList{"settings full"} << "乙" << "丁" << true << AdminResult::SettingsNotWritten << DiskChange::None
+        << keys << none;
+    QTest::addRow("settings not written, missing folder: none is left") << QStringList{"1=甲"} << none
+        << QStringList{"settings full"} << "甲" << "乙" << true << AdminResult::SettingsNotWritten << DiskChange::None
+        << QStringList{"1=甲"} << none;
     QTest::addRow("stored name leads outside: a new folder, nothing outside moves")
         << QStringList{"1=../../outside"} << none << none << "../../outside" << "乙" << true << AdminResult::Done
         << DiskChange::FolderCreated << QStringList{"1=乙"} << QStringList{"乙/"};
@@ -294,6 +302,7 @@ void AdministrationTest::renameGrade()
     Disk disk(keys, entries, layouts);
     const QStringList entriesBefore = disk.entries();
     const QStringList outsideBefore = disk.outside();
+    const QStringList tree = ListTree(disk.folder.path());
     QStringList listed = ListGrades(*disk.store);
     if (!selected.isEmpty() && !listed.contains(selected))
         listed << selected;
@@ -308,8 +317,9 @@ void AdministrationTest::renameGrade()
     QCOMPARE(disk.entries(), entriesAfter.isEmpty() ? entriesBefore : Sorted(entriesAfter));
     QCOMPARE(disk.outside(), outsideBefore);
     // The question comes after every check of the name, before anything changes.
-    const bool checksPassed = outcome.result == AdminResult::Declined || outcome.change != DiskChange::None
-                              || outcome.result == AdminResult::FolderNotRenamed;
+    const bool checksPassed = !QList<AdminResult>{AdminResult::NoSelection, AdminResult::EmptyName,
+                                                  AdminResult::Duplicate, AdminResult::UnsafeName}
+                                   .contains(outcome.result);
     QCOMPARE(asker.asked, checksPassed ? QStringList{selected + QLatin1Char('>') + TrimBlanks(typed)} : QStringList());
     if (checksPassed && outcome.result != AdminResult::Declined) {
         QCOMPARE(outcome.oldName, selected);
@@ -317,6 +327,8 @@ void AdministrationTest::renameGrade()
     }
     if (outcome.result == AdminResult::FolderNotRenamed)
         QCOMPARE(outcome.why, QStringLiteral("已经有同名的文件或文件夹（File exists）"));
+    if (outcome.result == AdminResult::SettingsNotWritten)
+        QCOMPARE(ListTree(disk.folder.path()), tree);
     if (outcome.change == DiskChange::FolderRenamed) {
         QCOMPARE(outcome.previousPath, disk.papers() + QLatin1Char('/') + selected);
         QCOMPARE(outcome.path, disk.papers() + QLatin1Char('/') + outcome.name);

@@ -7,6 +7,7 @@
 #include "store/settings.h"
 #include "text/lines.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -36,8 +37,32 @@ std::optional<AdminResult> RefuseName(const QString& name, const QStringList& li
     return std::nullopt;
 }
 
-// The settings write that ends a grade change. Its failure is reported with the file's
-// own error; what was done on disk before it stays recorded in `outcome`.
+// Puts the disk back as it was before the change, where that can be done: a grade folder
+// that was made is removed again (it is still empty), a folder that was renamed gets its
+// old name back. A deleted folder cannot come back; it stays recorded in `outcome`.
+void UndoDiskChange(AdminOutcome& outcome)
+{
+    bool undone = false;
+    switch (outcome.change) {
+    case DiskChange::FolderCreated:
+        undone = QDir().rmdir(outcome.path);
+        break;
+    case DiskChange::FolderRenamed:
+        undone = RenameFolder(outcome.path, outcome.previousPath);
+        break;
+    default:
+        break;
+    }
+    if (undone) {
+        outcome.change = DiskChange::None;
+        outcome.path.clear();
+        outcome.previousPath.clear();
+    }
+}
+
+// The settings write that ends a grade change. When it fails, the grade's folder goes back
+// to what the settings file still says, so the grade keeps its papers; the failure is
+// reported with the file's own error.
 AdminOutcome& WriteSettings(AdminOutcome& outcome, const std::function<void()>& write)
 {
     try {
@@ -45,6 +70,7 @@ AdminOutcome& WriteSettings(AdminOutcome& outcome, const std::function<void()>& 
     } catch (const StoreError& e) {
         outcome.result = AdminResult::SettingsNotWritten;
         outcome.why = QString::fromUtf8(e.what());
+        UndoDiskChange(outcome);
     }
     return outcome;
 }

@@ -29,14 +29,15 @@ enum class AdminResult {
     FolderNotRenamed,
     FolderNotDeleted,
     KeyMissing,          // the grade is not in the settings file
-    SettingsNotWritten,  // the settings file could not be written
+    SettingsNotWritten,  // the settings file could not be written; a folder step is undone where it can be
     TemplateNotCopied,   // a new paper could not be made from the template
     PaperNotMoved,
     PaperNotDeleted,
 };
 
-// What was changed on disk before the operation ended. A step that fails after it (the
-// settings write) leaves it as it is; knowing it is what undoing it needs.
+// What was changed on disk before the operation ended. When the settings write after it
+// fails, a created or renamed grade folder is put back (the change is then None); a
+// deleted folder cannot be, and stays recorded.
 enum class DiskChange {
     None,
     FolderCreated,   // at `path`
