@@ -1,10 +1,11 @@
 // Saving in the paper editor on a paper of 10,000 questions: each save writes the whole
 // file and relists the paper, so this is the time a teacher waits after " 保  存".
-#include "app/windowset.h"
+#include "store/settings.h"
 #include "platform/messagebox.h"
 #include "store/datapaths.h"
 #include "store/encoding.h"
 #include "store/settings.h"
+#include "windows/controlnames.h"
 #include "windows/ubasicset.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ public:
 struct BigPaper {
     QTemporaryDir dir;
     AnswerYes yes;
+    std::unique_ptr<SettingsStore> store;
     std::unique_ptr<TfrmBasicSet> editor;
 
     BigPaper()
@@ -63,16 +65,15 @@ struct BigPaper {
         paper.write(xml);
         paper.close();
 
-        App().settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("Data/self/Set.ini")));
+        store = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("Data/self/Set.ini")));
         setMessageBoxService(&yes);
-        editor = std::make_unique<TfrmBasicSet>();
+        editor = std::make_unique<TfrmBasicSet>(*store);
         editor->FormShow();
     }
     ~BigPaper()
     {
         editor.reset();
         setMessageBoxService(nullptr);
-        App().settings.reset();
     }
 };
 
@@ -90,8 +91,8 @@ void BM_AppendQuestion(benchmark::State& state)
     TfrmBasicSet& e = *paper.editor;
     int n = 0;
     for (auto _ : state) {
-        e.btnadd->click();
-        TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("%1+%2=").arg(++n).arg(7));
+        FindControl<QAbstractButton>(&e, "btnadd")->click();
+        TfrmBasicSet::SetBoxText(FindControl<QPlainTextEdit>(&e, "txttimu"), QStringLiteral("%1+%2=").arg(++n).arg(7));
         e.btnokClick();
     }
     state.counters["questions"] = e.rowCount();
@@ -104,8 +105,8 @@ void BM_EditQuestion(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         e.selectRow(kQuestions / 2);
-        TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("%1*3=").arg(++n));
-        e.txtdaan->clear();
+        TfrmBasicSet::SetBoxText(FindControl<QPlainTextEdit>(&e, "txttimu"), QStringLiteral("%1*3=").arg(++n));
+        FindControl<QPlainTextEdit>(&e, "txtdaan")->clear();
         e.btnokClick();
     }
 }

@@ -7,10 +7,12 @@
 //    listed and loaded in the editor.
 // Each timed step ends with a synchronous repaint of the window, so layout and drawing of
 // what is shown count too.
-#include "app/windowset.h"
+#include "app/coordinator.h"
+#include "drill/timelimits.h"
 #include "platform/messagebox.h"
 #include "store/datapaths.h"
 #include "store/paper.h"
+#include "windows/controlnames.h"
 #include "windows/ubasicset.h"
 #include "windows/usplash.h"
 #include "windows/utest.h"
@@ -131,26 +133,27 @@ public:
                    [&](int) { return Question{huge, QStringLiteral(" 1 \r\n──\r\n 2 \r\n"), 1}; });
 
         setMessageBoxService(&boxes);
-        CreateWindowSet();
+        windows = std::make_unique<WindowCoordinator>();
         splash()->show();
     }
     ~LargeData()
     {
-        DestroyWindowSet();
+        windows.reset();
         setMessageBoxService(nullptr);
     }
 
-    Tfrmsplash* splash() const { return Windows().frmsplash; }
-    Tfrmtest* room() const { return Windows().frmtest; }
-    TfrmBasicSet* editor() const { return Windows().frmBasicSet; }
+    Tfrmsplash* splash() const { return windows->startScreen(); }
+    Tfrmtest* room() const { return windows->testRoom(); }
+    TfrmBasicSet* editor() const { return windows->paperEditor(); }
+    std::unique_ptr<WindowCoordinator> windows;
 
     void choose(const QString& grade, const QString& paper)
     {
         Tfrmsplash* s = splash();
-        s->cmbgrade->setCurrentIndex(s->cmbgrade->findText(grade));
+        FindControl<QComboBox>(s, "cmbgrade")->setCurrentIndex(FindControl<QComboBox>(s, "cmbgrade")->findText(grade));
         s->cmbgradeChange();
-        s->cmbshijuan->setCurrentIndex(s->cmbshijuan->findText(paper));
-        s->cmbtime->setCurrentIndex(6);
+        FindControl<QComboBox>(s, "cmbshijuan")->setCurrentIndex(FindControl<QComboBox>(s, "cmbshijuan")->findText(paper));
+        FindControl<QComboBox>(s, "cmbtime")->setCurrentIndex(kNoTimeLimitIndex);
     }
     // Back to the start screen, the way "退出" during a test would not: as after "返回".
     void leaveRoom()
@@ -166,10 +169,10 @@ public:
     void chooseInEditor(const QString& grade, const QString& paper)
     {
         TfrmBasicSet* e = editor();
-        e->cmbgrade->setCurrentIndex(e->cmbgrade->findText(grade));
-        e->cmbshijuan->clear();
-        e->cmbshijuan->addItems(ListPapers(grade));
-        e->cmbshijuan->setCurrentIndex(e->cmbshijuan->findText(paper));
+        FindControl<QComboBox>(e, "cmbgrade")->setCurrentIndex(FindControl<QComboBox>(e, "cmbgrade")->findText(grade));
+        FindControl<QComboBox>(e, "cmbshijuan")->clear();
+        FindControl<QComboBox>(e, "cmbshijuan")->addItems(ListPapers(grade));
+        FindControl<QComboBox>(e, "cmbshijuan")->setCurrentIndex(FindControl<QComboBox>(e, "cmbshijuan")->findText(paper));
     }
 
     AnswerYes boxes;
@@ -210,12 +213,12 @@ void BM_EditorList_100k(benchmark::State& state)
 void BM_SplashGrade_5000(benchmark::State& state)
 {
     Tfrmsplash* s = data->splash();
-    s->cmbgrade->setCurrentIndex(s->cmbgrade->findText(kManyGrade));
+    FindControl<QComboBox>(s, "cmbgrade")->setCurrentIndex(FindControl<QComboBox>(s, "cmbgrade")->findText(kManyGrade));
     for (auto _ : state) {
         s->cmbgradeChange();
         s->repaint();
     }
-    state.counters["papers"] = s->cmbshijuan->count();
+    state.counters["papers"] = FindControl<QComboBox>(s, "cmbshijuan")->count();
 }
 
 void BM_HugeQuestion_Decode(benchmark::State& state)
@@ -238,7 +241,7 @@ void HugeTestRoom(benchmark::State& state, const QString& paper)
         data->splash()->btn_beginClick();
         data->room()->repaint();
         state.PauseTiming();
-        state.counters["shownChars"] = double(data->room()->lbl_show->text().size());
+        state.counters["shownChars"] = double(FindControl<QLabel>(data->room(), "lbl_show")->text().size());
         state.counters["boxes"] = data->boxes.shown;
         data->leaveRoom();
         state.ResumeTiming();
@@ -272,7 +275,7 @@ void BM_HugeQuestion_Review(benchmark::State& state)
         data->splash()->btn_beginClick();
         room->repaint();
         lap("startMs");
-        room->txtkey->setText(QStringLiteral("7"));
+        FindControl<QLineEdit>(room, "txtkey")->setText(QStringLiteral("7"));
         room->btn_nextClick();
         room->repaint();
         lap("answerMs");
@@ -284,7 +287,7 @@ void BM_HugeQuestion_Review(benchmark::State& state)
         data->splash()->repaint();
         lap("backMs");
     }
-    state.counters["reviewChars"] = double(room->lbltimu->text().size());
+    state.counters["reviewChars"] = double(FindControl<QLabel>(room, "lbltimu")->text().size());
 }
 
 void BM_HugeQuestion_Editor(benchmark::State& state)
@@ -297,7 +300,7 @@ void BM_HugeQuestion_Editor(benchmark::State& state)
         data->editor()->cmbshijuanChange();
         data->editor()->repaint();
     }
-    state.counters["questionChars"] = double(TfrmBasicSet::BoxText(data->editor()->txttimu).size());
+    state.counters["questionChars"] = double(TfrmBasicSet::BoxText(FindControl<QPlainTextEdit>(data->editor(), "txttimu")).size());
     data->editor()->hide();
 }
 

@@ -2,7 +2,7 @@
 #include "fuzzsupport.h"
 
 #include "store/encoding.h"
-#include "store/fraction.h"
+#include "text/lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

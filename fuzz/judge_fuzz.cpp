@@ -6,6 +6,7 @@
 
 #include "drill/judge.h"
 #include "store/fraction.h"
+#include "text/lines.h"
 
 namespace {
 bool AllDigits(const QString& s)
@@ -26,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const AnswerBoxes boxes{QString::fromUtf8(f.at(2)), QString::fromUtf8(f.at(3)),
                             QString::fromUtf8(f.at(4)), QString::fromUtf8(f.at(5))};
 
-    for (const int t : {type, 0, kFractionType}) {
+    for (const int t : {type, 0, int(QuestionType::Fraction)}) {
         const Judgement j = JudgeAnswer(answer, t, boxes);
         FUZZ_CHECK(j.mark == kMarkRight || j.mark == kMarkWrong || j.mark.isEmpty());
-        if (t != kFractionType) {
+        if (t != int(QuestionType::Fraction)) {
             FUZZ_CHECK(!j.mark.isEmpty());
             FUZZ_CHECK(j.typed == TrimBlanks(boxes.key));
         }
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         && AllDigits(whole)) {
         const std::optional<QString> stored = ComposeFractionAnswer(whole, numerator, denominator);
         FUZZ_CHECK(stored.has_value());
-        const Judgement j = JudgeAnswer(*stored, kFractionType, AnswerBoxes{{}, numerator, denominator, whole});
+        const Judgement j = JudgeAnswer(*stored, int(QuestionType::Fraction), AnswerBoxes{{}, numerator, denominator, whole});
         FUZZ_CHECK(j.right());
         FUZZ_CHECK(j.typed == *stored);
     }

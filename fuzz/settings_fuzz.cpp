@@ -4,8 +4,8 @@
 #include "fuzzsupport.h"
 
 #include "store/atomicwrite.h"
-#include "store/fraction.h"
 #include "store/settings.h"
+#include "text/lines.h"
 
 #include <QPair>
 

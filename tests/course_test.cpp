@@ -1,5 +1,6 @@
 #include "drill/course.h"
 #include "drill/pacer.h"
+#include "drill/timelimits.h"
 #include "store/paper.h"
 
 #include <QtTest>
@@ -49,6 +50,10 @@ private slots:
     void texts();
     void secondsUsed_data();
     void secondsUsed();
+    void clockArming_data();
+    void clockArming();
+    void courseSteps_data();
+    void courseSteps();
     void pacerCountsOneTickPerCallbackWhenOnTime();
     void pacerMakesUpLateTicks();
     void pacerRestartsFromNow();
@@ -186,6 +191,128 @@ void CourseTest::secondsUsed()
     QFETCH(int, maximum);
     QFETCH(int, position);
     QTEST(TimedSecondsUsed(maximum, position), "seconds");
+}
+
+void CourseTest::clockArming_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<bool>("untimed");
+    QTest::addColumn<int>("gaugeMaximum");  // with 20 questions loaded
+    QTest::addColumn<int>("gaugeValue");
+
+    QTest::addRow("1分钟") << 0 << "1分钟" << false << 600 << 600;
+    QTest::addRow("2分钟") << 1 << "2分钟" << false << 1190 << 1190;
+    QTest::addRow("15分钟") << 5 << "15分钟" << false << 8990 << 8990;
+    QTest::addRow("不限制") << kNoTimeLimitIndex << "不限制" << true << 20 << 1;
+}
+
+// A test starts with its clock running: the countdown at its full length, or the elapsed
+// seconds at 0 with the gauge on the first of the questions.
+void CourseTest::clockArming()
+{
+    QFETCH(int, index);
+    QFETCH(bool, untimed);
+    TestCourse course;
+    course.arm(index);
+    for (int i = 1; i <= 20; ++i)
+        course.addQuestion(Item(i, QStringLiteral("1＋1＝"), QStringLiteral("2"), QStringLiteral("0")));
+    course.start();
+    QTEST(course.timeLimitText(), "limit");
+    QCOMPARE(course.untimed(), untimed);
+    QCOMPARE(course.countdownRunning(), !untimed);
+    QCOMPARE(course.elapsedRunning(), untimed);
+    QCOMPARE(course.elapsedSeconds(), 0);
+    QCOMPARE(course.ticksLeft(), course.countdownLength());
+    QTEST(course.gaugeMaximum(), "gaugeMaximum");
+    QTEST(course.gaugeValue(), "gaugeValue");
+    QCOMPARE(course.secondsUsed(), 0);
+    QVERIFY(!course.returnsToStart());
+    QVERIFY(!course.ended());
+    course.select(0);
+    QVERIFY(course.canAnswer());
+}
+
+void CourseTest::courseSteps_data()
+{
+    // Steps: "key" (a key down in an answer box), "present" (the next question shown),
+    // "down N" (N countdown ticks), "seconds N", "next" (the untimed gauge moves on),
+    // "end", "back" ("返回"), "exit" ("退出"), "failed" (a loading failure reported).
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("countdown");  // running afterwards
+    QTest::addColumn<bool>("elapsed");
+    QTest::addColumn<int>("gaugeValue");
+    QTest::addColumn<int>("secondsUsed");
+    QTest::addColumn<bool>("canAnswer");
+    QTest::addColumn<bool>("returnsToStart");
+    QTest::addColumn<bool>("timeUp");  // the last "down" step said so
+
+    QTest::addRow("a key pauses the countdown") << 0 << QStringList{"down 145", "key", "down 3"} << false << false << 455 << 15
+                                                << true << false << false;
+    QTest::addRow("the next question resumes it") << 0 << QStringList{"key", "present", "down 2"} << true << false << 598 << 1
+                                                  << true << false << false;
+    QTest::addRow("the time runs out") << 0 << QStringList{"down 599", "down 5"} << false << false << 0 << 60 << true << false
+                                       << true;
+    QTest::addRow("a tick short of the end") << 1 << QStringList{"down 1189"} << true << false << 1 << 119 << true << false
+                                             << false;
+    QTest::addRow("keys never pause the elapsed time") << kNoTimeLimitIndex << QStringList{"key", "seconds 4"} << false << true
+                                                       << 1 << 4 << true << false << false;
+    QTest::addRow("the question gauge stops at its maximum") << kNoTimeLimitIndex
+        << QStringList{"next", "next", "next", "next", "seconds 8"} << false << true << 3 << 8 << true << false << false;
+    QTest::addRow("the end stops the clock and leads back") << 0 << QStringList{"down 10", "end", "down 10"} << false << false
+                                                            << 590 << 1 << false << true << false;
+    QTest::addRow("返回 leads back") << 0 << QStringList{"back"} << true << false << 600 << 0 << true << true << false;
+    QTest::addRow("退出 after the end ends the program") << kNoTimeLimitIndex << QStringList{"end", "exit"} << false << false << 1
+                                                         << 0 << false << false << false;
+    QTest::addRow("a reported failure stops answering") << 0 << QStringList{"failed"} << true << false << 600 << 0 << false
+                                                        << false << false;
+}
+
+void CourseTest::courseSteps()
+{
+    QFETCH(int, index);
+    QFETCH(QStringList, steps);
+    QFETCH(bool, countdown);
+    QFETCH(bool, elapsed);
+    TestCourse course;
+    course.arm(index);
+    for (int i = 1; i <= 3; ++i)
+        course.addQuestion(Item(i, QStringLiteral("1＋1＝"), QStringLiteral("2"), QStringLiteral("0")));
+    course.start();
+    course.select(0);
+    bool timeUp = false;
+    for (const QString& step : steps) {
+        const QString verb = step.section(QLatin1Char(' '), 0, 0);
+        const int n = step.section(QLatin1Char(' '), 1, 1).toInt();
+        if (verb == QLatin1String("key"))
+            course.pauseForKey();
+        else if (verb == QLatin1String("present"))
+            course.presentClock();
+        else if (verb == QLatin1String("down"))
+            timeUp = course.countDown(n);
+        else if (verb == QLatin1String("seconds"))
+            course.countSeconds(n);
+        else if (verb == QLatin1String("next"))
+            course.advanceGauge();
+        else if (verb == QLatin1String("end"))
+            course.end();
+        else if (verb == QLatin1String("back"))
+            course.leaveToStart();
+        else if (verb == QLatin1String("exit"))
+            course.leaveProgram();
+        else if (verb == QLatin1String("failed"))
+            course.noteLoadFailure();
+        else
+            QFAIL(qPrintable(step));
+    }
+    QCOMPARE(course.countdownRunning(), countdown);
+    QCOMPARE(course.elapsedRunning(), elapsed);
+    QTEST(course.gaugeValue(), "gaugeValue");
+    QTEST(course.secondsUsed(), "secondsUsed");
+    QTEST(course.canAnswer(), "canAnswer");
+    QTEST(course.returnsToStart(), "returnsToStart");
+    QTEST(timeUp, "timeUp");
 }
 
 void CourseTest::pacerCountsOneTickPerCallbackWhenOnTime()

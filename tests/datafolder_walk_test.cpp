@@ -2,9 +2,10 @@
 // names that climb out of the papers' folder and a grade folder that is a link to
 // elsewhere show as grades without papers, nothing beside the data folder is read or
 // written, and the editor never saves over a paper it could not list.
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "store/encoding.h"
 #include "store/settings.h"
+#include "support/controls.h"
 #include "support/disklisting.h"
 #include "support/scriptedmessagebox.h"
 #include "support/testdata.h"
@@ -32,6 +33,7 @@ struct OutsideFixture {
     TempProgramFolder folder{TempProgramFolder::EmptyData};
     ScriptedMessageBoxes boxes;
     QStringList outsideBefore;
+    std::unique_ptr<WindowCoordinator> windows;
 
     OutsideFixture()
     {
@@ -45,9 +47,8 @@ struct OutsideFixture {
         QDir().mkpath(folder.file("Data/ShiJuan"));
         QFile::link(folder.file("outside/x"), folder.file("Data/ShiJuan/链接"));
         outsideBefore = ListTree(folder.file("outside"));
-        CreateWindowSet();
+        windows = std::make_unique<WindowCoordinator>();
     }
-    ~OutsideFixture() { DestroyWindowSet(); }
 };
 } // namespace
 
@@ -63,38 +64,38 @@ void DataFolderWalkTest::gradesLeadingOutsideShowNoPapers()
     OutsideFixture f;
     QVERIFY(QFileInfo(f.folder.file("Data/ShiJuan/链接")).isSymLink());
 
-    Tfrmsplash* splash = Windows().frmsplash;
-    QCOMPARE(splash->cmbgrade->count(), 3);
+    Tfrmsplash* splash = f.windows->startScreen();
+    QCOMPARE(Ctl<QComboBox>(splash, "cmbgrade")->count(), 3);
     splash->show();
-    for (int i = 0; i < splash->cmbgrade->count(); ++i) {
-        splash->cmbgrade->setCurrentIndex(i);
+    for (int i = 0; i < Ctl<QComboBox>(splash, "cmbgrade")->count(); ++i) {
+        Ctl<QComboBox>(splash, "cmbgrade")->setCurrentIndex(i);
         splash->cmbgradeChange();
-        QCOMPARE(splash->cmbshijuan->count(), 0);
+        QCOMPARE(Ctl<QComboBox>(splash, "cmbshijuan")->count(), 0);
         f.boxes.clear();
-        splash->btn_begin->click();
+        Ctl<QPushButton>(splash, "btn_begin")->click();
         QCOMPARE(f.boxes.captions(), QStringList{"测试说明！"});
     }
 
-    TfrmBasicSet* editor = Windows().frmBasicSet;
+    TfrmBasicSet* editor = f.windows->paperEditor();
     editor->FormShow();
-    for (int i = 0; i < editor->cmbgrade->count(); ++i) {
-        editor->cmbgrade->setCurrentIndex(i);
+    for (int i = 0; i < Ctl<QComboBox>(editor, "cmbgrade")->count(); ++i) {
+        Ctl<QComboBox>(editor, "cmbgrade")->setCurrentIndex(i);
         editor->cmbgradeChange();
-        QCOMPARE(editor->cmbshijuan->count(), 0);
+        QCOMPARE(Ctl<QComboBox>(editor, "cmbshijuan")->count(), 0);
     }
 
-    TfrmTestSet* papers = Windows().frmTestSet;
+    TfrmTestSet* papers = f.windows->paperManagement();
     papers->show();
-    for (int i = 0; i < papers->cmbgrade->count(); ++i) {
-        papers->cmbgrade->setCurrentIndex(i);
+    for (int i = 0; i < Ctl<QComboBox>(papers, "cmbgrade")->count(); ++i) {
+        Ctl<QComboBox>(papers, "cmbgrade")->setCurrentIndex(i);
         papers->cmbgradeChange();
-        QCOMPARE(papers->lb_shijuan->count(), 0);
+        QCOMPARE(Ctl<QListWidget>(papers, "lb_shijuan")->count(), 0);
         f.boxes.clear();
-        papers->txt_test_add->setText("新卷");
+        Ctl<QLineEdit>(papers, "txt_test_add")->setText("新卷");
         papers->btnaddClick();
         QCOMPARE(f.boxes.boxes().size(), 1);
         QVERIFY2(!f.boxes.captions().first().contains("成功"), qPrintable(f.boxes.texts().first()));
-        QCOMPARE(papers->lb_shijuan->count(), 0);
+        QCOMPARE(Ctl<QListWidget>(papers, "lb_shijuan")->count(), 0);
     }
     papers->hide();
     QCOMPARE(ListTree(f.folder.file("outside")), f.outsideBefore);
@@ -109,24 +110,24 @@ void DataFolderWalkTest::editorNeverSavesOverAPaperItCouldNotList()
                              "<lesson Timu=\"MisyPQ==\" Daan=\"NA==\" Tixing=\"0\"/></shijuan>";
     folder.writeFile("Data/ShiJuan/一年级/第1套.tpz", paper);
     ScriptedMessageBoxes boxes;
-    CreateWindowSet();
-    TfrmBasicSet* editor = Windows().frmBasicSet;
+    auto windows = std::make_unique<WindowCoordinator>();
+    TfrmBasicSet* editor = windows->paperEditor();
     editor->FormShow();
     // Loading tells that the paper does not list past its first question.
     QCOMPARE(boxes.boxes().size(), 1);
     QVERIFY2(boxes.texts().first().contains("第2题"), qPrintable(boxes.texts().first()));
 
     boxes.clear();
-    editor->btnadd->click();
-    TfrmBasicSet::SetBoxText(editor->txttimu, "3＋3＝");
-    TfrmBasicSet::SetBoxText(editor->txtdaan, "6");
+    Ctl<QAbstractButton>(editor, "btnadd")->click();
+    TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(editor, "txttimu"), "3＋3＝");
+    TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(editor, "txtdaan"), "6");
     editor->btnokClick();
     QVERIFY(!boxes.boxes().isEmpty());
     QCOMPARE(boxes.captions().first(), "说明！");
     QVERIFY2(boxes.texts().first().startsWith("保存题目出错!\r\r"), qPrintable(boxes.texts().first()));
     QVERIFY2(boxes.texts().first().contains("第2题不是完整的题目"), qPrintable(boxes.texts().first()));
     QCOMPARE(folder.readFile("Data/ShiJuan/一年级/第1套.tpz"), paper);
-    DestroyWindowSet();
+    windows.reset();
 }
 
 QTEST_MAIN(DataFolderWalkTest)

@@ -1,10 +1,10 @@
-#include "app/windowset.h"
 #include "drill/showntext.h"
 #include "platform/fonts.h"
 #include "platform/modal.h"
 #include "store/encoding.h"
 #include "store/paper.h"
 #include "store/settings.h"
+#include "support/controls.h"
 #include "support/files.h"
 #include "support/render.h"
 #include "support/scriptedmessagebox.h"
@@ -58,6 +58,7 @@ QStringList StoredQuestions(const QString& grade = kGrade, const QString& paper 
 struct EditorFixture {
     TempProgramFolder folder{TempProgramFolder::EmptyData};
     ScriptedMessageBoxes boxes;
+    std::unique_ptr<SettingsStore> store;
     std::unique_ptr<TfrmBasicSet> editor;
 
     explicit EditorFixture(const QStringList& grades = {kGrade})
@@ -66,9 +67,8 @@ struct EditorFixture {
         for (int i = 0; i < grades.size(); ++i)
             ini += "GradeName" + QByteArray::number(i + 1) + "=" + grades.at(i).toUtf8() + "\r\n";
         folder.writeFile(QStringLiteral("Data/self/Set.ini"), ini);
-        App().settings = std::make_unique<SettingsStore>(folder.file(QStringLiteral("Data/self/Set.ini")));
+        store = std::make_unique<SettingsStore>(folder.file(QStringLiteral("Data/self/Set.ini")));
     }
-    ~EditorFixture() { App().settings.reset(); }
 
     void paper(const QString& grade, const QString& name, const QByteArray& content)
     {
@@ -84,7 +84,7 @@ struct EditorFixture {
 
     TfrmBasicSet& open()
     {
-        editor = std::make_unique<TfrmBasicSet>();
+        editor = std::make_unique<TfrmBasicSet>(*store);
         editor->FormShow();
         return *editor;
     }
@@ -92,17 +92,17 @@ struct EditorFixture {
     // Types a question in the adding mode, as a teacher does.
     void type(const QString& question, const QString& answer = QString(), int type = 0)
     {
-        editor->btnadd->click();
-        editor->cmbtype->setCurrentIndex(type);
+        Ctl<QAbstractButton>(editor, "btnadd")->click();
+        Ctl<QComboBox>(editor, "cmbtype")->setCurrentIndex(type);
         editor->cmbtypeChange();
-        TfrmBasicSet::SetBoxText(editor->txttimu, question);
-        TfrmBasicSet::SetBoxText(editor->txtdaan, answer);
+        TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(editor, "txttimu"), question);
+        TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(editor, "txtdaan"), answer);
     }
     void fraction(const QString& whole, const QString& numerator, const QString& denominator)
     {
-        editor->txtfac1->setText(whole);
-        editor->txtfac2->setText(numerator);
-        editor->txtfac3->setText(denominator);
+        Ctl<QLineEdit>(editor, "txtfac1")->setText(whole);
+        Ctl<QLineEdit>(editor, "txtfac2")->setText(numerator);
+        Ctl<QLineEdit>(editor, "txtfac3")->setText(denominator);
     }
 };
 
@@ -148,41 +148,41 @@ void EditorTest::openingSelectsFirstGradePaperAndQuestion()
     f.paper(QStringLiteral("A"), QStringLiteral("下册"), kEmptyPaper);
     TfrmBasicSet& e = f.open();
 
-    QCOMPARE(e.cmbgrade->count(), 2);
-    QCOMPARE(e.cmbgrade->currentText(), QStringLiteral("A"));
-    QCOMPARE(e.cmbshijuan->count(), 2);
+    QCOMPARE(Ctl<QComboBox>(&e, "cmbgrade")->count(), 2);
+    QCOMPARE(Ctl<QComboBox>(&e, "cmbgrade")->currentText(), QStringLiteral("A"));
+    QCOMPARE(Ctl<QComboBox>(&e, "cmbshijuan")->count(), 2);
     QCOMPARE(e.rowCount(), 3);
     QCOMPARE(e.selectedRow(), 0);
-    QCOMPARE(e.lbltal->text(), QStringLiteral("本试卷共有题目：3，当前题：1"));
-    QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), QStringLiteral("1＋1＝"));
-    QCOMPARE(TfrmBasicSet::BoxText(e.txtdaan), QStringLiteral("2"));
-    QVERIFY(e.btnmodify->isChecked());
+    QCOMPARE(Ctl<QLabel>(&e, "lbltal")->text(), QStringLiteral("本试卷共有题目：3，当前题：1"));
+    QCOMPARE(TfrmBasicSet::BoxText(Ctl<QPlainTextEdit>(&e, "txttimu")), QStringLiteral("1＋1＝"));
+    QCOMPARE(TfrmBasicSet::BoxText(Ctl<QPlainTextEdit>(&e, "txtdaan")), QStringLiteral("2"));
+    QVERIFY(Ctl<QPushButton>(&e, "btnmodify")->isChecked());
 
     // Picking row 3 in the adding mode switches back to modifying and loads the row.
-    e.btnadd->click();
-    QVERIFY(e.btnadd->isChecked());
+    Ctl<QAbstractButton>(&e, "btnadd")->click();
+    QVERIFY(Ctl<QAbstractButton>(&e, "btnadd")->isChecked());
     e.selectRow(2);
-    QVERIFY(e.btnmodify->isChecked());
-    QCOMPARE(e.lbltal->text(), QStringLiteral("本试卷共有题目：3，当前题：3"));
-    QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), QStringLiteral("x＋1＝3"));
-    QCOMPARE(e.cmbtype->currentIndex(), 2);
-    QVERIFY(e.chkauto->isHidden() && e.lblauto->isHidden() && e.chkdenghao->isHidden());
-    QVERIFY(e.pnlfac->isHidden());
+    QVERIFY(Ctl<QPushButton>(&e, "btnmodify")->isChecked());
+    QCOMPARE(Ctl<QLabel>(&e, "lbltal")->text(), QStringLiteral("本试卷共有题目：3，当前题：3"));
+    QCOMPARE(TfrmBasicSet::BoxText(Ctl<QPlainTextEdit>(&e, "txttimu")), QStringLiteral("x＋1＝3"));
+    QCOMPARE(Ctl<QComboBox>(&e, "cmbtype")->currentIndex(), 2);
+    QVERIFY(Ctl<QCheckBox>(&e, "chkauto")->isHidden() && Ctl<QLabel>(&e, "lblauto")->isHidden() && Ctl<QCheckBox>(&e, "chkdenghao")->isHidden());
+    QVERIFY(Ctl<QFrame>(&e, "pnlfac")->isHidden());
 
     // An empty paper: no rows, counter at zero.
-    e.cmbshijuan->setCurrentIndex(e.cmbshijuan->findText(QStringLiteral("下册")));
+    Ctl<QComboBox>(&e, "cmbshijuan")->setCurrentIndex(Ctl<QComboBox>(&e, "cmbshijuan")->findText(QStringLiteral("下册")));
     e.cmbshijuanChange();
     QCOMPARE(e.rowCount(), 0);
-    QCOMPARE(e.lbltal->text(), QStringLiteral("本试卷共有题目：0，当前题：0"));
+    QCOMPARE(Ctl<QLabel>(&e, "lbltal")->text(), QStringLiteral("本试卷共有题目：0，当前题：0"));
 
     // A grade without papers clears the boxes and the counter.
-    TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("typed"));
-    e.cmbgrade->setCurrentIndex(1);
+    TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(&e, "txttimu"), QStringLiteral("typed"));
+    Ctl<QComboBox>(&e, "cmbgrade")->setCurrentIndex(1);
     e.cmbgradeChange();
-    QCOMPARE(e.cmbshijuan->count(), 0);
+    QCOMPARE(Ctl<QComboBox>(&e, "cmbshijuan")->count(), 0);
     QCOMPARE(e.rowCount(), 0);
-    QVERIFY(e.txttimu->toPlainText().isEmpty());
-    QVERIFY(e.lbltal->text().isEmpty());
+    QVERIFY(Ctl<QPlainTextEdit>(&e, "txttimu")->toPlainText().isEmpty());
+    QVERIFY(Ctl<QLabel>(&e, "lbltal")->text().isEmpty());
     QVERIFY(f.boxes.boxes().isEmpty());
 }
 
@@ -237,7 +237,7 @@ void EditorTest::addingGeneralQuestions()
     f.paper(kGrade, kPaper, Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0)}));
     TfrmBasicSet& e = f.open();
     f.type(question, answer);
-    e.chkdenghao->setChecked(equalsBox);
+    Ctl<QCheckBox>(&e, "chkdenghao")->setChecked(equalsBox);
     f.boxes.answer({confirmYes ? MsgAnswer::Yes : MsgAnswer::No});
     e.btnokClick();
 
@@ -247,19 +247,19 @@ void EditorTest::addingGeneralQuestions()
             QStringLiteral("软件计算结果为：2.66666666666667，您的计算结果正确吗？\r\r")));
     QCOMPARE(StoredQuestions(), QStringList{QStringLiteral("1＋1＝|2|0")} + stored);
     if (stored.isEmpty()) {
-        QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), question);
-        QCOMPARE(TfrmBasicSet::BoxText(e.txtdaan), answer);
-        QVERIFY(e.btnadd->isChecked());
+        QCOMPARE(TfrmBasicSet::BoxText(Ctl<QPlainTextEdit>(&e, "txttimu")), question);
+        QCOMPARE(TfrmBasicSet::BoxText(Ctl<QPlainTextEdit>(&e, "txtdaan")), answer);
+        QVERIFY(Ctl<QAbstractButton>(&e, "btnadd")->isChecked());
         return;
     }
     // Ready for the next question; the list shows the new one last, the first selected.
-    QVERIFY(e.txttimu->toPlainText().isEmpty());
-    QVERIFY(e.txtdaan->toPlainText().isEmpty());
-    QVERIFY(e.btnadd->isChecked());
-    QCOMPARE(e.cmbtype->currentIndex(), 0);
+    QVERIFY(Ctl<QPlainTextEdit>(&e, "txttimu")->toPlainText().isEmpty());
+    QVERIFY(Ctl<QPlainTextEdit>(&e, "txtdaan")->toPlainText().isEmpty());
+    QVERIFY(Ctl<QAbstractButton>(&e, "btnadd")->isChecked());
+    QCOMPARE(Ctl<QComboBox>(&e, "cmbtype")->currentIndex(), 0);
     QCOMPARE(e.rowCount(), 2);
     QCOMPARE(e.selectedRow(), 0);
-    QCOMPARE(e.lbltal->text(), QStringLiteral("本试卷共有题目：2，当前题：1"));
+    QCOMPARE(Ctl<QLabel>(&e, "lbltal")->text(), QStringLiteral("本试卷共有题目：2，当前题：1"));
 }
 
 void EditorTest::modifyingKeepsOneLineAndReselects()
@@ -272,14 +272,14 @@ void EditorTest::modifyingKeepsOneLineAndReselects()
     e.selectRow(1);
     const QByteArray before = f.paperBytes();
 
-    TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("3+3=\r\n4+4="));
+    TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(&e, "txttimu"), QStringLiteral("3+3=\r\n4+4="));
     e.btnokClick();
     QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("【一般运算题】，请将题目写在第一行！")});
     QCOMPARE(f.paperBytes(), before);
 
     // A changed question with the old answer is asked about; Yes stores it as typed.
     f.boxes.clear();
-    TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("3*3"));
+    TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(&e, "txttimu"), QStringLiteral("3*3"));
     f.boxes.answer({MsgAnswer::Yes});
     e.btnokClick();
     QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("确定要保存您的结果吗？")});
@@ -287,12 +287,12 @@ void EditorTest::modifyingKeepsOneLineAndReselects()
              (QStringList{QStringLiteral("1＋1＝|2|0"), QStringLiteral("3×3＝|4|0")}));
     // The edited row is selected again and shows the stored, normalised question.
     QCOMPARE(e.selectedRow(), 1);
-    QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), QStringLiteral("3×3＝"));
-    QCOMPARE(e.lbltal->text(), QStringLiteral("本试卷共有题目：2，当前题：2"));
+    QCOMPARE(TfrmBasicSet::BoxText(Ctl<QPlainTextEdit>(&e, "txttimu")), QStringLiteral("3×3＝"));
+    QCOMPARE(Ctl<QLabel>(&e, "lbltal")->text(), QStringLiteral("本试卷共有题目：2，当前题：2"));
 
     // An empty answer is computed when modifying too.
     f.boxes.clear();
-    e.txtdaan->clear();
+    Ctl<QPlainTextEdit>(&e, "txtdaan")->clear();
     e.btnokClick();
     QVERIFY(f.boxes.boxes().isEmpty());
     QCOMPARE(StoredQuestions().last(), QStringLiteral("3×3＝|9|0"));
@@ -312,12 +312,12 @@ void EditorTest::fractionQuestionsBothModes()
     f.paper(kGrade, kPaper, Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0)}));
     TfrmBasicSet& e = f.open();
     if (adding)
-        e.btnadd->click();
-    e.cmbtype->setCurrentIndex(1);
+        Ctl<QAbstractButton>(&e, "btnadd")->click();
+    Ctl<QComboBox>(&e, "cmbtype")->setCurrentIndex(1);
     e.cmbtypeChange();
-    QVERIFY(!e.pnlfac->isHidden());
-    QVERIFY(e.chkauto->isHidden());
-    TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("1\r\n──\r\n3\r\n＋\r\n1\r\n──\r\n3"));
+    QVERIFY(!Ctl<QFrame>(&e, "pnlfac")->isHidden());
+    QVERIFY(Ctl<QCheckBox>(&e, "chkauto")->isHidden());
+    TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(&e, "txttimu"), QStringLiteral("1\r\n──\r\n3\r\n＋\r\n1\r\n──\r\n3"));
     f.fraction(QStringLiteral("2"), QString(), QStringLiteral("3"));
     const QByteArray before = f.paperBytes();
     e.btnokClick();
@@ -326,9 +326,9 @@ void EditorTest::fractionQuestionsBothModes()
     QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("分数输入有问题，请检查!")});
     QCOMPARE(f.boxes.boxes().first().icon, MsgIcon::Information);
     QCOMPARE(f.paperBytes(), before);
-    QCOMPARE(e.txtfac1->text(), QStringLiteral("2"));
-    QCOMPARE(e.txtfac3->text(), QStringLiteral("3"));
-    QCOMPARE(e.btnadd->isChecked(), adding);
+    QCOMPARE(Ctl<QLineEdit>(&e, "txtfac1")->text(), QStringLiteral("2"));
+    QCOMPARE(Ctl<QLineEdit>(&e, "txtfac3")->text(), QStringLiteral("3"));
+    QCOMPARE(Ctl<QAbstractButton>(&e, "btnadd")->isChecked(), adding);
 }
 
 void EditorTest::fractionRoundTripAndLetterEquation()
@@ -357,25 +357,25 @@ void EditorTest::fractionRoundTripAndLetterEquation()
 
     // Loading them back fills the fraction fields from the stored layout.
     e.selectRow(1);
-    QVERIFY(!e.pnlfac->isHidden());
-    QCOMPARE(e.txtfac1->text(), QString());
-    QCOMPARE(e.txtfac2->text(), QStringLiteral("3"));
-    QCOMPARE(e.txtfac3->text(), QStringLiteral("4"));
+    QVERIFY(!Ctl<QFrame>(&e, "pnlfac")->isHidden());
+    QCOMPARE(Ctl<QLineEdit>(&e, "txtfac1")->text(), QString());
+    QCOMPARE(Ctl<QLineEdit>(&e, "txtfac2")->text(), QStringLiteral("3"));
+    QCOMPARE(Ctl<QLineEdit>(&e, "txtfac3")->text(), QStringLiteral("4"));
     e.selectRow(2);
-    QCOMPARE(e.txtfac1->text(), QStringLiteral("2"));
-    QVERIFY(e.txtfac2->text().isEmpty() && e.txtfac3->text().isEmpty());
+    QCOMPARE(Ctl<QLineEdit>(&e, "txtfac1")->text(), QStringLiteral("2"));
+    QVERIFY(Ctl<QLineEdit>(&e, "txtfac2")->text().isEmpty() && Ctl<QLineEdit>(&e, "txtfac3")->text().isEmpty());
 
     // A two-line fraction question may be modified: the whole box is stored.
-    TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("2\r\n──\r\n3\r\n×\r\n6="));
+    TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(&e, "txttimu"), QStringLiteral("2\r\n──\r\n3\r\n×\r\n6="));
     e.btnokClick();
     QCOMPARE(StoredQuestions().at(2), QStringLiteral("2\r\n──\r\n3\r\n×\r\n6＝|2|1"));
     QCOMPARE(e.selectedRow(), 2);
 
     e.selectRow(3);
-    QVERIFY(e.pnlfac->isHidden());
-    QVERIFY(e.chkauto->isHidden() && e.chkdenghao->isHidden());
+    QVERIFY(Ctl<QFrame>(&e, "pnlfac")->isHidden());
+    QVERIFY(Ctl<QCheckBox>(&e, "chkauto")->isHidden() && Ctl<QCheckBox>(&e, "chkdenghao")->isHidden());
     e.selectRow(0);
-    QVERIFY(!e.chkauto->isHidden() && !e.chkdenghao->isHidden());
+    QVERIFY(!Ctl<QCheckBox>(&e, "chkauto")->isHidden() && !Ctl<QCheckBox>(&e, "chkdenghao")->isHidden());
     QVERIFY(f.boxes.boxes().isEmpty());
 }
 
@@ -392,18 +392,18 @@ void EditorTest::enterSavesOnlyWithSmartSave()
     EditorFixture f;
     f.paper(kGrade, kPaper, kEmptyPaper);
     TfrmBasicSet& e = f.open();
-    e.chkauto->setChecked(smartSave);
-    e.btnadd->click();
-    QTest::keyClicks(e.txttimu, QStringLiteral("7*8="));
-    QTest::keyClick(e.txttimu, Qt::Key_Return);
+    Ctl<QCheckBox>(&e, "chkauto")->setChecked(smartSave);
+    Ctl<QAbstractButton>(&e, "btnadd")->click();
+    QTest::keyClicks(Ctl<QPlainTextEdit>(&e, "txttimu"), QStringLiteral("7*8="));
+    QTest::keyClick(Ctl<QPlainTextEdit>(&e, "txttimu"), Qt::Key_Return);
 
     if (smartSave) {
         QCOMPARE(StoredQuestions(), QStringList{QStringLiteral("7×8＝|56|0")});
-        QVERIFY(e.txttimu->toPlainText().isEmpty());
-        QVERIFY(e.btnadd->isChecked());
+        QVERIFY(Ctl<QPlainTextEdit>(&e, "txttimu")->toPlainText().isEmpty());
+        QVERIFY(Ctl<QAbstractButton>(&e, "btnadd")->isChecked());
     } else {
         QCOMPARE(StoredQuestions(), QStringList{});
-        QCOMPARE(e.txttimu->toPlainText(), QStringLiteral("7*8=\n"));
+        QCOMPARE(Ctl<QPlainTextEdit>(&e, "txttimu")->toPlainText(), QStringLiteral("7*8=\n"));
     }
     QVERIFY(f.boxes.boxes().isEmpty());
 }
@@ -453,7 +453,7 @@ void EditorTest::deleting()
     QCOMPARE(StoredQuestions(), left);
     QCOMPARE(e.rowCount(), left.size());
     QCOMPARE(e.selectedRow(), left.isEmpty() ? -1 : 0);
-    QCOMPARE(e.lbltal->text(), counter);
+    QCOMPARE(Ctl<QLabel>(&e, "lbltal")->text(), counter);
 
     // Deleting from the now empty or still full list.
     f.boxes.clear();
@@ -474,8 +474,8 @@ void EditorTest::refusalsWithoutPaper()
     e.btnokClick();
     f.type(QStringLiteral("1"));
     e.btnokClick();
-    e.btnmodify->click();
-    TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("1+1="));
+    Ctl<QPushButton>(&e, "btnmodify")->click();
+    TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(&e, "txttimu"), QStringLiteral("1+1="));
     e.btnokClick();
     e.btndeleteClick();
     QCOMPARE(f.boxes.captions(),
@@ -503,7 +503,7 @@ void EditorTest::brokenPaperIsReported()
 
     // Modifying is refused; the broken file is not touched.
     f.boxes.clear();
-    TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("1+1="));
+    TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(&e, "txttimu"), QStringLiteral("1+1="));
     e.btnokClick();
     QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("修改出错！")});
     QCOMPARE(f.paperBytes(), QByteArray("<lessons><lesson Timu="));
@@ -528,8 +528,20 @@ void EditorTest::brokenPaperIsReported()
                        + "\" Daan=\"\" Tixing=\"x\"/>"}));
     e.cmbshijuanChange();
     e.selectRow(1);
-    QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), QStringLiteral("2＋2＝"));
-    QCOMPARE(e.lbltal->text(), QStringLiteral("本试卷共有题目：2，当前题：2"));
+    QCOMPARE(TfrmBasicSet::BoxText(Ctl<QPlainTextEdit>(&e, "txttimu")), QStringLiteral("2＋2＝"));
+    QCOMPARE(Ctl<QLabel>(&e, "lbltal")->text(), QStringLiteral("本试卷共有题目：2，当前题：2"));
+    QVERIFY(f.boxes.boxes().isEmpty());
+
+    // A full-width space before the digit is no blank: the type is no number here either,
+    // as in the test room.
+    f.paper(kGrade, kPaper,
+            Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0),
+                   "<lesson Timu=\"" + EncodeText(QStringLiteral("3＋3＝")).toLatin1()
+                       + "\" Daan=\"" + EncodeText(QStringLiteral("6")).toLatin1() + "\" Tixing=\"\u30001\"/>"}));
+    e.cmbshijuanChange();
+    e.selectRow(1);
+    QCOMPARE(TfrmBasicSet::BoxText(Ctl<QPlainTextEdit>(&e, "txttimu")), QStringLiteral("3＋3＝"));
+    QCOMPARE(TfrmBasicSet::BoxText(Ctl<QPlainTextEdit>(&e, "txtdaan")), QString());
     QVERIFY(f.boxes.boxes().isEmpty());
 }
 
@@ -555,8 +567,8 @@ void EditorTest::failedSavesAreReported()
                                            .arg(file));
     QCOMPARE(f.paperBytes(), before);
     // What was typed stays, ready to be saved again once there is room.
-    QVERIFY(e.btnadd->isChecked());
-    QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), QStringLiteral("6*7="));
+    QVERIFY(Ctl<QAbstractButton>(&e, "btnadd")->isChecked());
+    QCOMPARE(TfrmBasicSet::BoxText(Ctl<QPlainTextEdit>(&e, "txttimu")), QStringLiteral("6*7="));
 
     e.selectRow(0);
     {
@@ -613,7 +625,7 @@ void EditorTest::anotherCopyChangedThePaper()
     f.paper(kGrade, kPaper, Paper({Lesson(QStringLiteral("1＋1＝"), QStringLiteral("2"), 0),
                                    Lesson(QStringLiteral("7×8＝"), QStringLiteral("56"), 0)}));
     TfrmBasicSet& e = f.open();
-    TfrmBasicSet other;
+    TfrmBasicSet other(*f.store);
     other.FormShow();
 
     // This copy's teacher is typing ...
@@ -624,8 +636,8 @@ void EditorTest::anotherCopyChangedThePaper()
     } else {
         e.selectRow(1);
         if (here == Here::EditsSecond) {
-            TfrmBasicSet::SetBoxText(e.txttimu, QStringLiteral("7×9＝"));
-            TfrmBasicSet::SetBoxText(e.txtdaan, QStringLiteral("63"));
+            TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(&e, "txttimu"), QStringLiteral("7×9＝"));
+            TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(&e, "txtdaan"), QStringLiteral("63"));
             typed = QStringLiteral("7×9＝");
         }
     }
@@ -633,7 +645,7 @@ void EditorTest::anotherCopyChangedThePaper()
     switch (elsewhere) {
     case Elsewhere::AddsQuestion:
         other.btnaddClick();
-        TfrmBasicSet::SetBoxText(other.txttimu, QStringLiteral("3+3"));
+        TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(&other, "txttimu"), QStringLiteral("3+3"));
         other.btnokClick();
         break;
     case Elsewhere::DeletesFirst:
@@ -654,7 +666,7 @@ void EditorTest::anotherCopyChangedThePaper()
     QCOMPARE(f.boxes.captions().value(f.boxes.boxes().size() - 1), caption);
     QCOMPARE(StoredQuestions(), afterRefusal);
     if (!typed.isEmpty())
-        QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), typed);
+        QCOMPARE(TfrmBasicSet::BoxText(Ctl<QPlainTextEdit>(&e, "txttimu")), typed);
     if (here == Here::EditsSecond)
         QCOMPARE(e.selectedRow(), afterRefusal.indexOf(QStringLiteral("7×8＝|56|0")));
 
@@ -673,21 +685,21 @@ void EditorTest::answerBoxClick()
     TfrmBasicSet& e = f.open();
     // Modifying: a filled answer box is left alone, an empty one is filled.
     e.txtdaanClick();
-    QCOMPARE(e.txtdaan->toPlainText(), QStringLiteral("7"));
-    e.txtdaan->clear();
+    QCOMPARE(Ctl<QPlainTextEdit>(&e, "txtdaan")->toPlainText(), QStringLiteral("7"));
+    Ctl<QPlainTextEdit>(&e, "txtdaan")->clear();
     e.txtdaanClick();
-    QCOMPARE(e.txtdaan->toPlainText(), QStringLiteral("6"));
+    QCOMPARE(Ctl<QPlainTextEdit>(&e, "txtdaan")->toPlainText(), QStringLiteral("6"));
     // Adding: the computed answer replaces what was typed, even an empty one.
     f.type(QStringLiteral("(2+3)×4="), QStringLiteral("99"));
     e.txtdaanClick();
-    QCOMPARE(e.txtdaan->toPlainText(), QStringLiteral("20"));
+    QCOMPARE(Ctl<QPlainTextEdit>(&e, "txtdaan")->toPlainText(), QStringLiteral("20"));
     f.type(QStringLiteral("3○2"), QStringLiteral("＞"));
     e.txtdaanClick();
-    QCOMPARE(e.txtdaan->toPlainText(), QString());
+    QCOMPARE(Ctl<QPlainTextEdit>(&e, "txtdaan")->toPlainText(), QString());
     // Letter equations are never computed.
     f.type(QStringLiteral("x+1=3"), QString(), 2);
     e.txtdaanClick();
-    QCOMPARE(e.txtdaan->toPlainText(), QString());
+    QCOMPARE(Ctl<QPlainTextEdit>(&e, "txtdaan")->toPlainText(), QString());
 }
 
 void EditorTest::gridAndPasteGoToTheFocusedBox()
@@ -698,32 +710,32 @@ void EditorTest::gridAndPasteGoToTheFocusedBox()
     e.show();
     QVERIFY(QTest::qWaitForWindowActive(&e));
     f.type(QStringLiteral("3"));
-    e.txttimu->setFocus();
-    e.txttimu->moveCursor(QTextCursor::End);
+    Ctl<QPlainTextEdit>(&e, "txttimu")->setFocus();
+    Ctl<QPlainTextEdit>(&e, "txttimu")->moveCursor(QTextCursor::End);
     e.GridCharSelectCell(0, 9);  // 平方
     e.GridCharSelectCell(0, 0);
-    QTest::mouseClick(e.GridChar->viewport(), Qt::LeftButton, {},
-                      e.GridChar->visualRect(e.GridChar->model()->index(0, 7)).center());
-    QCOMPARE(e.txttimu->toPlainText(), QStringLiteral("3²＋＝"));
-    QVERIFY(e.txttimu->hasFocus());
+    QTest::mouseClick(Ctl<QTableWidget>(&e, "GridChar")->viewport(), Qt::LeftButton, {},
+                      Ctl<QTableWidget>(&e, "GridChar")->visualRect(Ctl<QTableWidget>(&e, "GridChar")->model()->index(0, 7)).center());
+    QCOMPARE(Ctl<QPlainTextEdit>(&e, "txttimu")->toPlainText(), QStringLiteral("3²＋＝"));
+    QVERIFY(Ctl<QPlainTextEdit>(&e, "txttimu")->hasFocus());
 
-    e.txtdaan->setFocus();
+    Ctl<QPlainTextEdit>(&e, "txtdaan")->setFocus();
     e.GridCharSelectCell(1, 8);
     e.SpeedButton2Click();
     e.GridCharSelectCell(1, 9);
-    QCOMPARE(e.txtdaan->toPlainText(), QStringLiteral("(──)"));
-    QVERIFY(e.txtdaan->hasFocus());
-    QCOMPARE(e.txttimu->toPlainText(), QStringLiteral("3²＋＝"));
+    QCOMPARE(Ctl<QPlainTextEdit>(&e, "txtdaan")->toPlainText(), QStringLiteral("(──)"));
+    QVERIFY(Ctl<QPlainTextEdit>(&e, "txtdaan")->hasFocus());
+    QCOMPARE(Ctl<QPlainTextEdit>(&e, "txttimu")->toPlainText(), QStringLiteral("3²＋＝"));
 
     QGuiApplication::clipboard()->setText(QStringLiteral("5+6="));
     e.btnsetClick();
-    QCOMPARE(e.txttimu->toPlainText(), QStringLiteral("5+6="));
-    QVERIFY(e.txttimu->hasFocus());
+    QCOMPARE(Ctl<QPlainTextEdit>(&e, "txttimu")->toPlainText(), QStringLiteral("5+6="));
+    QVERIFY(Ctl<QPlainTextEdit>(&e, "txttimu")->hasFocus());
     QGuiApplication::clipboard()->setText(QStringLiteral("11"));
     e.CnSpeedButton1Click();
-    QCOMPARE(e.txtdaan->toPlainText(), QStringLiteral("11"));
-    QVERIFY(e.txttimu->inputMethodHints().testFlag(Qt::ImhLatinOnly));
-    QVERIFY(e.txtdaan->inputMethodHints().testFlag(Qt::ImhLatinOnly));
+    QCOMPARE(Ctl<QPlainTextEdit>(&e, "txtdaan")->toPlainText(), QStringLiteral("11"));
+    QVERIFY(Ctl<QPlainTextEdit>(&e, "txttimu")->inputMethodHints().testFlag(Qt::ImhLatinOnly));
+    QVERIFY(Ctl<QPlainTextEdit>(&e, "txtdaan")->inputMethodHints().testFlag(Qt::ImhLatinOnly));
     e.hide();
 }
 
@@ -740,11 +752,11 @@ void EditorTest::previewShownOnlyForAPaperWithQuestions()
             QVERIFY(preview->findChild<QAction*>(QStringLiteral("savePdfAction")));
         }
     });
-    e.cmbshijuan->setCurrentIndex(e.cmbshijuan->findText(kPaper));
+    Ctl<QComboBox>(&e, "cmbshijuan")->setCurrentIndex(Ctl<QComboBox>(&e, "cmbshijuan")->findText(kPaper));
     e.cmbshijuanChange();
     e.btnprintClick();
     QCOMPARE(shown.size(), 1);
-    e.cmbshijuan->setCurrentIndex(e.cmbshijuan->findText(QStringLiteral("空")));
+    Ctl<QComboBox>(&e, "cmbshijuan")->setCurrentIndex(Ctl<QComboBox>(&e, "cmbshijuan")->findText(QStringLiteral("空")));
     e.cmbshijuanChange();
     e.btnprintClick();
     QCOMPARE(shown.size(), 1);
@@ -775,8 +787,8 @@ void EditorTest::questionTooLongToEditIsShownCutAndLocked()
     const QByteArray before = f.paperBytes();
 
     QCOMPARE(e.selectedRow(), 0);
-    QPlainTextEdit* cutBox = longQuestion ? e.txttimu : e.txtdaan;
-    QPlainTextEdit* wholeBox = longQuestion ? e.txtdaan : e.txttimu;
+    QPlainTextEdit* cutBox = longQuestion ? Ctl<QPlainTextEdit>(&e, "txttimu") : Ctl<QPlainTextEdit>(&e, "txtdaan");
+    QPlainTextEdit* wholeBox = longQuestion ? Ctl<QPlainTextEdit>(&e, "txtdaan") : Ctl<QPlainTextEdit>(&e, "txttimu");
     const QString shown = TfrmBasicSet::BoxText(cutBox);
     QCOMPARE(shown.size(), kShownLabelChars + 1);
     QVERIFY(shown.endsWith(QChar(0x2026)));
@@ -784,7 +796,7 @@ void EditorTest::questionTooLongToEditIsShownCutAndLocked()
     QVERIFY(cutBox->isReadOnly());
     QVERIFY(!wholeBox->isReadOnly());
     QCOMPARE(TfrmBasicSet::BoxText(wholeBox), longQuestion ? answer : question);
-    const QString cell = e.LVmodify->model()->index(0, longQuestion ? 1 : 2).data().toString();
+    const QString cell = Ctl<QTableView>(&e, "LVmodify")->model()->index(0, longQuestion ? 1 : 2).data().toString();
     QCOMPARE(cell.size(), kShownCellChars + 1);
 
     // Saving the cut text over the whole one is refused, also after typing in the other box.
@@ -799,9 +811,9 @@ void EditorTest::questionTooLongToEditIsShownCutAndLocked()
 
     // The next question loads whole and can be edited.
     e.selectRow(1);
-    QVERIFY(!e.txttimu->isReadOnly());
-    QVERIFY(!e.txtdaan->isReadOnly());
-    QCOMPARE(TfrmBasicSet::BoxText(e.txttimu), QStringLiteral("1＋1＝"));
+    QVERIFY(!Ctl<QPlainTextEdit>(&e, "txttimu")->isReadOnly());
+    QVERIFY(!Ctl<QPlainTextEdit>(&e, "txtdaan")->isReadOnly());
+    QCOMPARE(TfrmBasicSet::BoxText(Ctl<QPlainTextEdit>(&e, "txttimu")), QStringLiteral("1＋1＝"));
 
     // Deleting the long one works; the adding mode starts unlocked.
     e.selectRow(0);
@@ -809,9 +821,9 @@ void EditorTest::questionTooLongToEditIsShownCutAndLocked()
     f.boxes.answer({MsgAnswer::Yes});
     e.btndeleteClick();
     QCOMPARE(StoredQuestions(), QStringList{QStringLiteral("1＋1＝|2|0")});
-    e.btnadd->click();
-    QVERIFY(!e.txttimu->isReadOnly());
-    QVERIFY(!e.txtdaan->isReadOnly());
+    Ctl<QAbstractButton>(&e, "btnadd")->click();
+    QVERIFY(!Ctl<QPlainTextEdit>(&e, "txttimu")->isReadOnly());
+    QVERIFY(!Ctl<QPlainTextEdit>(&e, "txtdaan")->isReadOnly());
 }
 
 void EditorTest::screenshot()

@@ -1,4 +1,5 @@
 #include "store/fraction.h"
+#include "text/lines.h"
 
 #include <QtTest>
 

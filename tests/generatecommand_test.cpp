@@ -27,7 +27,7 @@ namespace {
 AnswerBoxes BoxesFor(const QString& answer, int type)
 {
     AnswerBoxes boxes;
-    if (type != kFractionType) {
+    if (!IsFractionType(type)) {
         boxes.key = answer;
         return boxes;
     }

@@ -51,7 +51,7 @@ void CheckFractionRow()
     boxes.numerator = numerator;
     boxes.denominator = denominator;
     boxes.key = QStringLiteral("ignored");  // the answer box plays no part for fractions
-    const Judgement j = JudgeAnswer(answer, kFractionType, boxes);
+    const Judgement j = JudgeAnswer(answer, int(QuestionType::Fraction), boxes);
     QTEST(j.typed, "typed");
     QTEST(j.mark, "mark");
 }
@@ -201,6 +201,14 @@ void JudgeTest::questionType_data()
     QTest::addRow("missing") << "" << false << 0;
     QTest::addRow("word") << "abc" << false << 0;
     QTest::addRow("decimal") << "1.0" << false << 0;
+    // ASCII blanks around the digits are blanks; a full-width space or a no-break space is
+    // text, so the type is no whole number (the editor and the test room read it alike).
+    QTest::addRow("ascii blanks around") << " 1\t" << true << 1;
+    QTest::addRow("leading full-width space") << "\u30001" << false << 0;
+    QTest::addRow("trailing full-width space") << "1\u3000" << false << 0;
+    QTest::addRow("leading no-break space") << "\u00A01" << false << 0;
+    QTest::addRow("full-width digit") << "\uFF11" << false << 0;
+    QTest::addRow("other number") << "7" << true << 7;
 }
 
 void JudgeTest::questionType()
@@ -211,6 +219,7 @@ void JudgeTest::questionType()
     QCOMPARE(type.has_value(), valid);
     if (valid)
         QTEST(*type, "value");
+    QCOMPARE(IsFractionType(stored), valid && *type == 1);
 }
 
 QTEST_GUILESS_MAIN(JudgeTest)

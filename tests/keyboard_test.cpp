@@ -2,10 +2,11 @@
 // window, Tab reaches 下一题, and the Enter that closes a message box does not act again
 // where the focus goes back to.
 #include "app/application.h"
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "platform/fonts.h"
 #include "platform/modal.h"
 #include "store/encoding.h"
+#include "support/controls.h"
 #include "support/offscreen.h"
 #include "support/scriptedmessagebox.h"
 #include "support/testdata.h"
@@ -138,9 +139,9 @@ void KeyboardTest::keysOnAFocusedControl()
     WriteProgramFolder(folder, route == Route::Login || route == Route::Password, kFractionQuestion);
     ScriptedMessageBoxes boxes;
     boxes.setDefaultAnswer(MsgAnswer::No);
-    CreateWindowSet();
-    const WindowSet& w = Windows();
-    Tfrmtest* room = w.frmtest;
+    auto windows = std::make_unique<WindowCoordinator>();
+    const WindowCoordinator& w = *windows;
+    Tfrmtest* room = w.testRoom();
 
     // Puts the focus on the control and presses the keys, in whichever window it is.
     QWidget* modalOpened = nullptr;
@@ -158,83 +159,83 @@ void KeyboardTest::keysOnAFocusedControl()
         if (route == Route::Editor || route == Route::SystemSettings || route == Route::PaperManagement) {
             act(window);
             if (auto* editor = qobject_cast<TfrmBasicSet*>(window))
-                modalState << (editor->btnadd->isChecked() ? QStringLiteral("adding") : QStringLiteral("modifying"));
+                modalState << (Ctl<QAbstractButton>(editor, "btnadd")->isChecked() ? QStringLiteral("adding") : QStringLiteral("modifying"));
         }
         window->close();
     });
 
-    w.frmsplash->show();
+    w.startScreen()->show();
     switch (route) {
     case Route::StartScreen:
-        act(w.frmsplash);
+        act(w.startScreen());
         break;
     case Route::TestRoom:
     case Route::TestRoomFraction:
     case Route::TestRoomEnded:
-        w.frmsplash->btn_begin->click();
+        Ctl<QPushButton>(w.startScreen(), "btn_begin")->click();
         if (route != Route::TestRoom) {
-            QTest::keyClicks(room->txtkey, QStringLiteral("2"));
-            QTest::keyClick(room->txtkey, Qt::Key_Return);
+            QTest::keyClicks(Ctl<QLineEdit>(room, "txtkey"), QStringLiteral("2"));
+            QTest::keyClick(Ctl<QLineEdit>(room, "txtkey"), Qt::Key_Return);
         }
         if (route == Route::TestRoomEnded) {
-            room->edit1->setText(QStringLiteral("3"));
-            room->edit2->setText(QStringLiteral("4"));
-            room->btn_next->click();
+            Ctl<QLineEdit>(room, "edit1")->setText(QStringLiteral("3"));
+            Ctl<QLineEdit>(room, "edit2")->setText(QStringLiteral("4"));
+            Ctl<QPushButton>(room, "btn_next")->click();
         }
         act(room);
         break;
     case Route::Login:
-        w.frmsplash->btntestmodify->click();
-        act(w.frmset);
+        Ctl<QToolButton>(w.startScreen(), "btntestmodify")->click();
+        act(w.login());
         break;
     case Route::Password:
-        w.frmsplash->btntestmodify->click();
-        w.frmset->BitBtn2->click();
-        act(w.frmpass);
+        Ctl<QToolButton>(w.startScreen(), "btntestmodify")->click();
+        Ctl<QPushButton>(w.login(), "BitBtn2")->click();
+        act(w.passwordChange());
         break;
     case Route::SystemSettings:
-        w.frmsplash->btnsystem->click();
+        Ctl<QToolButton>(w.startScreen(), "btnsystem")->click();
         break;
     case Route::PaperManagement:
-        w.frmsplash->btnset->click();
+        Ctl<QToolButton>(w.startScreen(), "btnset")->click();
         break;
     case Route::Editor:
-        w.frmsplash->btntestmodify->click();
+        Ctl<QToolButton>(w.startScreen(), "btntestmodify")->click();
         break;
     }
 
     switch (effect) {
     case Effect::TestRoomShown:
         QVERIFY(room->isVisible());
-        QVERIFY(!w.frmsplash->isVisible());
-        QCOMPARE(room->lblstate->text(), QStringLiteral("题目:1/2"));
+        QVERIFY(!w.startScreen()->isVisible());
+        QCOMPARE(Ctl<QLabel>(room, "lblstate")->text(), QStringLiteral("题目:1/2"));
         break;
     case Effect::NextQuestion:
-        QCOMPARE(room->lblstate->text(), QStringLiteral("题目:2/2"));
+        QCOMPARE(Ctl<QLabel>(room, "lblstate")->text(), QStringLiteral("题目:2/2"));
         QCOMPARE(room->course().answered(), 1);
         break;
     case Effect::TestEnded:
-        QVERIFY(!room->btnback->isHidden());
+        QVERIFY(!Ctl<QPushButton>(room, "btnback")->isHidden());
         QCOMPARE(room->course().right(), 1);  // the fraction box was empty: wrong
         QCOMPARE(room->course().answered(), 2);
         break;
     case Effect::ReviewShown:
-        QVERIFY(!room->pnlshow->isHidden());
+        QVERIFY(!Ctl<QFrame>(room, "pnlshow")->isHidden());
         break;
     case Effect::BackToStartScreen:
         QVERIFY(!room->isVisible());
-        QVERIFY(w.frmsplash->isVisible());
+        QVERIFY(w.startScreen()->isVisible());
         break;
     case Effect::EditorOpened:
-        QCOMPARE(modalOpened, static_cast<QWidget*>(w.frmBasicSet));
+        QCOMPARE(modalOpened, static_cast<QWidget*>(w.paperEditor()));
         break;
     case Effect::PasswordShown:
-        QVERIFY(w.frmpass->isVisible());
-        QVERIFY(!w.frmset->isVisible());
+        QVERIFY(w.passwordChange()->isVisible());
+        QVERIFY(!w.login()->isVisible());
         break;
     case Effect::LoginShown:
-        QVERIFY(!w.frmpass->isVisible());
-        QVERIFY(w.frmset->isVisible());
+        QVERIFY(!w.passwordChange()->isVisible());
+        QVERIFY(w.login()->isVisible());
         break;
     case Effect::AddingMode:
         QCOMPARE(modalState, QStringList{QStringLiteral("adding")});
@@ -243,7 +244,7 @@ void KeyboardTest::keysOnAFocusedControl()
         QCOMPARE(boxes.texts(), QStringList{message});
         break;
     }
-    DestroyWindowSet();
+    windows.reset();
 }
 
 // A question whose type is damaged cannot be presented: the error box is closed with
@@ -254,38 +255,38 @@ void KeyboardTest::enterClosingABoxDoesNotActAgain()
     TempProgramFolder folder(TempProgramFolder::EmptyData);
     WriteProgramFolder(folder, false, Lesson(QStringLiteral("2＋2＝"), QStringLiteral("4"), "a"));
     ScriptedMessageBoxes boxes;
-    CreateWindowSet();
-    const WindowSet& w = Windows();
-    w.frmsplash->show();
-    w.frmsplash->btn_begin->click();
-    Tfrmtest* room = w.frmtest;
+    auto windows = std::make_unique<WindowCoordinator>();
+    const WindowCoordinator& w = *windows;
+    w.startScreen()->show();
+    Ctl<QPushButton>(w.startScreen(), "btn_begin")->click();
+    Tfrmtest* room = w.testRoom();
 
-    QTest::keyClicks(room->txtkey, QStringLiteral("2"));
-    QTest::keyClick(room->txtkey, Qt::Key_Return);
+    QTest::keyClicks(Ctl<QLineEdit>(room, "txtkey"), QStringLiteral("2"));
+    QTest::keyClick(Ctl<QLineEdit>(room, "txtkey"), Qt::Key_Return);
     QCOMPARE(boxes.boxes().size(), 1);
     // The key that closed the box comes up in the answer box.
-    QTest::keyRelease(room->txtkey, Qt::Key_Return);
+    QTest::keyRelease(Ctl<QLineEdit>(room, "txtkey"), Qt::Key_Return);
     QCOMPARE(boxes.boxes().size(), 1);
     // The pupil can still leave the test.
-    room->btnquit->click();
-    QVERIFY(w.frmsplash->isVisible());
-    DestroyWindowSet();
+    Ctl<QToolButton>(room, "btnquit")->click();
+    QVERIFY(w.startScreen()->isVisible());
+    windows.reset();
 
     // The same in the paper editor: Enter saves from the question box, and the answer
     // check asks; "否" chosen with Enter must not bring the question back.
     ScriptedMessageBoxes editorBoxes;
     editorBoxes.setDefaultAnswer(MsgAnswer::No);
-    CreateWindowSet();
-    TfrmBasicSet* editor = Windows().frmBasicSet;
+    windows = std::make_unique<WindowCoordinator>();
+    TfrmBasicSet* editor = windows->paperEditor();
     editor->show();
-    editor->btnadd->click();
-    QTest::keyClicks(editor->txttimu, QStringLiteral("8/4="));
-    TfrmBasicSet::SetBoxText(editor->txtdaan, QStringLiteral("3"));
-    QTest::keyClick(editor->txttimu, Qt::Key_Return);
+    Ctl<QAbstractButton>(editor, "btnadd")->click();
+    QTest::keyClicks(Ctl<QPlainTextEdit>(editor, "txttimu"), QStringLiteral("8/4="));
+    TfrmBasicSet::SetBoxText(Ctl<QPlainTextEdit>(editor, "txtdaan"), QStringLiteral("3"));
+    QTest::keyClick(Ctl<QPlainTextEdit>(editor, "txttimu"), Qt::Key_Return);
     QCOMPARE(editorBoxes.boxes().size(), 1);
-    QTest::keyRelease(editor->txttimu, Qt::Key_Return);
+    QTest::keyRelease(Ctl<QPlainTextEdit>(editor, "txttimu"), Qt::Key_Return);
     QCOMPARE(editorBoxes.boxes().size(), 1);
-    DestroyWindowSet();
+    windows.reset();
 }
 
 int main(int argc, char** argv)

@@ -1,7 +1,9 @@
-#include "app/windowset.h"
+#include "app/coordinator.h"
+#include "drill/timelimits.h"
 #include "platform/keysound.h"
 #include "platform/mp3decoder.h"
 #include "store/datapaths.h"
+#include "support/controls.h"
 #include "support/scriptedmessagebox.h"
 #include "support/testdata.h"
 #include "windows/usplash.h"
@@ -292,26 +294,26 @@ void KeySoundTest::everyKeyTypedInTheRoomIsHeardOnce()
     TempProgramFolder folder;
     ScriptedMessageBoxes boxes;
     setKeySound(&MediaKeySound());
-    CreateWindowSet();
-    Tfrmsplash* splash = Windows().frmsplash;
+    auto windows = std::make_unique<WindowCoordinator>();
+    Tfrmsplash* splash = windows->startScreen();
     splash->show();
-    splash->cmbtime->setCurrentIndex(6);  // no time limit
-    QVERIFY(splash->cmbshijuan->count() > 0);
+    Ctl<QComboBox>(splash, "cmbtime")->setCurrentIndex(kNoTimeLimitIndex);
+    QVERIFY(Ctl<QComboBox>(splash, "cmbshijuan")->count() > 0);
     splash->btn_beginClick();
-    Tfrmtest* room = Windows().frmtest;
-    QTRY_VERIFY(room->txtkey->isVisible());
+    Tfrmtest* room = windows->testRoom();
+    QTRY_VERIFY(Ctl<QLineEdit>(room, "txtkey")->isVisible());
 
     QVERIFY(server_->startRecording());
     QTest::qWait(300);
     const int gapsMs[] = {100, 350, 1000, 150, 600, 100, 800, 250, 450};
-    QTest::keyClick(room->txtkey, Qt::Key_1);
+    QTest::keyClick(Ctl<QLineEdit>(room, "txtkey"), Qt::Key_1);
     for (const int gap : gapsMs) {
         QTest::qWait(gap);
-        QTest::keyClick(room->txtkey, Qt::Key_1);
+        QTest::keyClick(Ctl<QLineEdit>(room, "txtkey"), Qt::Key_1);
     }
     QTest::qWait(700);
     const QByteArray recording = server_->stopRecording();
-    DestroyWindowSet();
+    windows.reset();
     setKeySound(nullptr);
 
     const QList<int> starts = ClickStarts(recording, PrivateSoundServer::kRate);

@@ -1,8 +1,9 @@
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "platform/fonts.h"
 #include "platform/modal.h"
 #include "store/encoding.h"
 #include "store/settings.h"
+#include "support/controls.h"
 #include "support/render.h"
 #include "support/scriptedmessagebox.h"
 #include "support/testdata.h"
@@ -20,6 +21,15 @@
 #include <QtTest>
 
 namespace {
+AdminWindow AdminFor(const QString& function)
+{
+    for (AdminWindow window : {AdminWindow::SystemSettings, AdminWindow::PaperManagement, AdminWindow::PaperEditor}) {
+        if (AdminWindowName(window) == function)
+            return window;
+    }
+    qFatal("no administration window %s", qPrintable(function));
+}
+
 // A program folder whose settings hold `password`, the window set created on it, and
 // modal windows recorded instead of run.
 class Walk {
@@ -29,41 +39,37 @@ public:
         folder.writeFile(QStringLiteral("Data/self/Set.ini"),
                          "[AppSet]\r\nAppName=Zentaro秀\r\n[BasicSet]\r\nBPW=1\r\nMyPW="
                              + StoredPasswordValue(password).toUtf8() + "\r\n");
-        CreateWindowSet();
+        windows = std::make_unique<WindowCoordinator>();
         setModalRunner([this](QWidget* w) { opened << w; });
-        login = Windows().frmset;
-        pass = Windows().frmpass;
+        login = windows->login();
+        pass = windows->passwordChange();
     }
     ~Walk()
     {
         setModalRunner({});
-        DestroyWindowSet();
     }
+    // As the start screen's button of that name asks for it with the password switch on.
     void openLogin(const QString& function)
     {
-        login->btnbegin->setText(function);
-        login->show();
+        login->askFor(AdminFor(function));
+        QCOMPARE(Ctl<QPushButton>(login, "btnbegin")->text(), function);
     }
     QString storedPassword() const
     {
-        return App().settings->readText(QStringLiteral("BasicSet"), QStringLiteral("MyPW"), QStringLiteral("<none>"));
+        return settings().store.readText(QStringLiteral("BasicSet"), QStringLiteral("MyPW"), QStringLiteral("<none>"));
     }
+    ProgramSettings& settings() const { return windows->settings(); }
+    QWidget* windowFor(const QString& function) const { return windows->administrationWindow(AdminFor(function)); }
 
     TempProgramFolder folder;
     ScriptedMessageBoxes boxes;
     QList<QWidget*> opened;
+    std::unique_ptr<WindowCoordinator> windows;
     Tfrmset* login = nullptr;
     Tfrmpass* pass = nullptr;
 };
 
-QWidget* windowFor(const QString& function)
-{
-    if (function == QStringLiteral("系统设置"))
-        return Windows().frmsystemset;
-    if (function == QStringLiteral("试卷管理"))
-        return Windows().frmTestSet;
-    return Windows().frmBasicSet;
-}
+
 } // namespace
 
 class LoginTest : public QObject {
@@ -103,19 +109,19 @@ void LoginTest::loginOpensTheRequestedWindow()
     QFETCH(QString, typed);
     QFETCH(bool, byEnter);
     Walk walk(stored);
-    QCOMPARE(App().loaded.AdminPassword, stored);
-    App().loaded.StartTitle = QStringLiteral("新的标题");
+    QCOMPARE(walk.settings().loaded.AdminPassword, stored);
+    walk.settings().loaded.StartTitle = QStringLiteral("新的标题");
     walk.openLogin(function);
-    walk.login->txtword->setText(typed);
+    Ctl<QLineEdit>(walk.login, "txtword")->setText(typed);
     if (byEnter)
-        QTest::keyClick(walk.login->txtword, Qt::Key_Return);
+        QTest::keyClick(Ctl<QLineEdit>(walk.login, "txtword"), Qt::Key_Return);
     else
-        walk.login->btnbegin->click();
+        Ctl<QPushButton>(walk.login, "btnbegin")->click();
     QVERIFY(walk.boxes.boxes().isEmpty());
-    QCOMPARE(walk.opened, QList<QWidget*>{windowFor(function)});
+    QCOMPARE(walk.opened, QList<QWidget*>{walk.windowFor(function)});
     QVERIFY(!walk.login->isVisible());
     // The start screen takes the current title as soon as the window has closed.
-    QCOMPARE(Windows().frmsplash->windowTitle(), QStringLiteral("新的标题"));
+    QCOMPARE(walk.windows->startScreen()->windowTitle(), QStringLiteral("新的标题"));
 }
 
 void LoginTest::wrongPasswordKeepsTheWindowOpen_data()
@@ -135,33 +141,33 @@ void LoginTest::wrongPasswordKeepsTheWindowOpen()
     QFETCH(QString, typed);
     Walk walk(stored);
     walk.openLogin(QStringLiteral("系统设置"));
-    walk.login->txtword->setText(typed);
-    QTest::keyClick(walk.login->txtword, Qt::Key_Return);
+    Ctl<QLineEdit>(walk.login, "txtword")->setText(typed);
+    QTest::keyClick(Ctl<QLineEdit>(walk.login, "txtword"), Qt::Key_Return);
     QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("说明！")});
     QCOMPARE(walk.boxes.texts(), QStringList{QStringLiteral("密码输入不正确，请重新输入！")});
     QCOMPARE(walk.boxes.boxes().first().icon, MsgIcon::Information);
     QVERIFY(walk.opened.isEmpty());
     QVERIFY(walk.login->isVisible());
-    QCOMPARE(walk.login->txtword->selectedText(), typed);
+    QCOMPARE(Ctl<QLineEdit>(walk.login, "txtword")->selectedText(), typed);
 }
 
 void LoginTest::theLoginRemembersItsEntryAndOpensTheLastRequest()
 {
     Walk walk(QStringLiteral("pw"));
     walk.openLogin(QStringLiteral("系统设置"));
-    QCOMPARE(walk.login->txtword->echoMode(), QLineEdit::Password);
-    walk.login->txtword->setText(QStringLiteral("pw"));
+    QCOMPARE(Ctl<QLineEdit>(walk.login, "txtword")->echoMode(), QLineEdit::Password);
+    Ctl<QLineEdit>(walk.login, "txtword")->setText(QStringLiteral("pw"));
     RenderToPng(walk.login, QStringLiteral("login"));
 
     // Asked again for another window before logging in: the last request wins.
     walk.openLogin(QStringLiteral("试卷管理"));
-    walk.login->btnbegin->click();
-    QCOMPARE(walk.opened, QList<QWidget*>{Windows().frmTestSet});
+    Ctl<QPushButton>(walk.login, "btnbegin")->click();
+    QCOMPARE(walk.opened, QList<QWidget*>{walk.windows->paperManagement()});
 
     walk.openLogin(QStringLiteral("试卷输入"));
-    QCOMPARE(walk.login->txtword->text(), QStringLiteral("pw"));
-    QTest::keyClick(walk.login->txtword, Qt::Key_Return);
-    QCOMPARE(walk.opened.last(), static_cast<QWidget*>(Windows().frmBasicSet));
+    QCOMPARE(Ctl<QLineEdit>(walk.login, "txtword")->text(), QStringLiteral("pw"));
+    QTest::keyClick(Ctl<QLineEdit>(walk.login, "txtword"), Qt::Key_Return);
+    QCOMPARE(walk.opened.last(), static_cast<QWidget*>(walk.windows->paperEditor()));
     QVERIFY(walk.boxes.boxes().isEmpty());
 }
 
@@ -211,16 +217,16 @@ void LoginTest::passwordChange()
     Walk walk(QStringLiteral("old"));
     const QString storedBefore = walk.storedPassword();
     walk.openLogin(QStringLiteral("系统设置"));
-    walk.login->BitBtn2->click();
+    Ctl<QPushButton>(walk.login, "BitBtn2")->click();
     QVERIFY(walk.pass->isVisible());
     QVERIFY(!walk.login->isVisible());
-    walk.pass->txtword->setText(old);
-    walk.pass->txtnew1->setText(new1);
-    walk.pass->txtnew2->setText(new2);
-    walk.pass->btnnotfull->click();
+    Ctl<QLineEdit>(walk.pass, "txtword")->setText(old);
+    Ctl<QLineEdit>(walk.pass, "txtnew1")->setText(new1);
+    Ctl<QLineEdit>(walk.pass, "txtnew2")->setText(new2);
+    Ctl<QPushButton>(walk.pass, "btnnotfull")->click();
 
     QCOMPARE(walk.boxes.texts(), QStringList{text});
-    QCOMPARE(App().loaded.AdminPassword, after);
+    QCOMPARE(walk.settings().loaded.AdminPassword, after);
     const bool changed = text.startsWith(QStringLiteral("密码修改成功"));
     QCOMPARE(walk.boxes.captions(), QStringList{changed ? QStringLiteral("提示！") : QStringLiteral("说明！")});
     QCOMPARE(walk.pass->isVisible(), !changed);
@@ -229,8 +235,8 @@ void LoginTest::passwordChange()
     if (changed) {
         QCOMPARE(DecodeText(walk.storedPassword()), after);
         // The new password, with or without blanks around it, now opens the window.
-        walk.login->txtword->setText(QStringLiteral(" ") + after + QStringLiteral(" "));
-        walk.login->btnbegin->click();
+        Ctl<QLineEdit>(walk.login, "txtword")->setText(QStringLiteral(" ") + after + QStringLiteral(" "));
+        Ctl<QPushButton>(walk.login, "btnbegin")->click();
         QCOMPARE(walk.opened.size(), 1);
     }
 }
@@ -241,15 +247,15 @@ void LoginTest::aLongPasswordIsStoredOnOneLine()
     QVERIFY(EncodeText(longPassword).contains(QLatin1Char('\n')));
     Walk walk{QString()};
     walk.openLogin(QStringLiteral("系统设置"));
-    walk.login->BitBtn2->click();
-    walk.pass->txtnew1->setText(longPassword);
-    walk.pass->txtnew2->setText(longPassword);
-    walk.pass->btnnotfull->click();
+    Ctl<QPushButton>(walk.login, "BitBtn2")->click();
+    Ctl<QLineEdit>(walk.pass, "txtnew1")->setText(longPassword);
+    Ctl<QLineEdit>(walk.pass, "txtnew2")->setText(longPassword);
+    Ctl<QPushButton>(walk.pass, "btnnotfull")->click();
     QCOMPARE(walk.boxes.captions(), QStringList{QStringLiteral("提示！")});
     const QString stored = walk.storedPassword();
     QVERIFY(!stored.contains(QLatin1Char('\n')) && !stored.contains(QLatin1Char('\r')));
     // Read back the way the next start reads it.
-    QCOMPARE(LoadSettings(*App().settings).AdminPassword, longPassword);
+    QCOMPARE(LoadSettings(walk.settings().store).AdminPassword, longPassword);
 }
 
 void LoginTest::theTwoWindowsTakeEachOthersPlace()
@@ -257,27 +263,27 @@ void LoginTest::theTwoWindowsTakeEachOthersPlace()
     Walk walk(QStringLiteral("pw"));
     walk.openLogin(QStringLiteral("系统设置"));
     walk.login->move(100, 80);
-    walk.login->BitBtn2->click();
+    Ctl<QPushButton>(walk.login, "BitBtn2")->click();
     QCOMPARE(walk.pass->pos(), QPoint(100, 80));
-    QCOMPARE(walk.pass->txtword->text(), QString());
+    QCOMPARE(Ctl<QLineEdit>(walk.pass, "txtword")->text(), QString());
     RenderToPng(walk.pass, QStringLiteral("password"));
 
     // Enter in any box presses "返  回": no change, the login window comes back here.
-    QCOMPARE(walk.pass->BitBtn1->text(), QStringLiteral("返  回"));
+    QCOMPARE(Ctl<QPushButton>(walk.pass, "BitBtn1")->text(), QStringLiteral("返  回"));
     walk.pass->move(300, 200);
-    walk.pass->txtword->setText(QStringLiteral("pw"));
-    walk.pass->txtnew1->setText(QStringLiteral("x"));
-    walk.pass->txtnew2->setText(QStringLiteral("x"));
-    QTest::keyClick(walk.pass->txtnew2, Qt::Key_Return);
+    Ctl<QLineEdit>(walk.pass, "txtword")->setText(QStringLiteral("pw"));
+    Ctl<QLineEdit>(walk.pass, "txtnew1")->setText(QStringLiteral("x"));
+    Ctl<QLineEdit>(walk.pass, "txtnew2")->setText(QStringLiteral("x"));
+    QTest::keyClick(Ctl<QLineEdit>(walk.pass, "txtnew2"), Qt::Key_Return);
     QVERIFY(!walk.pass->isVisible());
     QVERIFY(walk.login->isVisible());
     QCOMPARE(walk.login->pos(), QPoint(300, 200));
-    QCOMPARE(App().loaded.AdminPassword, QStringLiteral("pw"));
+    QCOMPARE(walk.settings().loaded.AdminPassword, QStringLiteral("pw"));
     QVERIFY(walk.boxes.boxes().isEmpty());
 
     // The frame's close box does the same, and the boxes start empty each time.
-    walk.login->BitBtn2->click();
-    QCOMPARE(walk.pass->txtnew2->text(), QString());
+    Ctl<QPushButton>(walk.login, "BitBtn2")->click();
+    QCOMPARE(Ctl<QLineEdit>(walk.pass, "txtnew2")->text(), QString());
     walk.pass->move(50, 60);
     walk.pass->close();
     QVERIFY(walk.login->isVisible());

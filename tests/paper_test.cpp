@@ -630,7 +630,7 @@ void PaperTest::paperLinksAreNeverFollowedOutOfTheDataFolder()
 
     // Listed as entries, so they can be seen and deleted; never read or written through.
     QCOMPARE(ListPapers("一年级"), QStringList({"二年级的", "外面", "外面的试卷", "第1套"}));
-    for (const QString& paper : {"外面", "外面的试卷"}) {
+    for (const char* paper : {"外面", "外面的试卷"}) {
         PaperDocument doc;
         QVERIFY(!doc.load(PaperPath("一年级", paper)));
         QVERIFY2(doc.errorString().contains("数据文件夹以外"), qPrintable(doc.errorString()));

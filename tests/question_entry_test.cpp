@@ -307,9 +307,9 @@ void QuestionEntryTest::counterAndType()
 {
     QCOMPARE(QuestionCounterText(0, 0), QStringLiteral("本试卷共有题目：0，当前题：0"));
     QCOMPARE(QuestionCounterText(10000, 3), QStringLiteral("本试卷共有题目：10000，当前题：3"));
-    QCOMPARE(QuestionTypeIndex(QStringLiteral("2")), std::optional<int>(2));
-    QCOMPARE(QuestionTypeIndex(QStringLiteral("x")), std::nullopt);
-    QCOMPARE(QuestionTypeIndex(QString()), std::nullopt);
+    QCOMPARE(ParseQuestionType(QStringLiteral("2")), std::optional<int>(2));
+    QCOMPARE(ParseQuestionType(QStringLiteral("x")), std::nullopt);
+    QCOMPARE(ParseQuestionType(QString()), std::nullopt);
 }
 
 void QuestionEntryTest::sheetParagraphs_data()

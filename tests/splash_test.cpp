@@ -1,9 +1,10 @@
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "drill/splashlayout.h"
 #include "drill/timelimits.h"
 #include "platform/browser.h"
 #include "platform/fonts.h"
 #include "platform/modal.h"
+#include "support/controls.h"
 #include "support/render.h"
 #include "support/scriptedmessagebox.h"
 #include "support/testdata.h"
@@ -72,9 +73,8 @@ QStringList Items(const QComboBox* box)
 
 // Keeps a fresh window set alive for one test.
 struct WindowSetGuard {
-    WindowSetGuard() { CreateWindowSet(); }
-    ~WindowSetGuard() { DestroyWindowSet(); }
-    Tfrmsplash* splash() const { return Windows().frmsplash; }
+    WindowCoordinator windows;
+    Tfrmsplash* splash() const { return windows.startScreen(); }
 };
 
 int CountLines(const QByteArray& file, const QString& pattern)
@@ -222,7 +222,7 @@ void SplashTest::windowTakesScreenSizeAndLaysOut()
     ScriptedMessageBoxes boxes;
     WindowSetGuard set;
     Tfrmsplash* s = set.splash();
-    QCOMPARE(App().loaded.FullScreenStart, fullScreen);
+    QCOMPARE(set.windows.settings().loaded.FullScreenStart, fullScreen);
 
     s->SizeToScreen(screen, workArea);
     s->FormShow();
@@ -230,15 +230,15 @@ void SplashTest::windowTakesScreenSizeAndLaysOut()
     QCOMPARE(s->pos(), QPoint(0, 0));
     QCOMPARE(bool(s->windowFlags() & Qt::FramelessWindowHint), fullScreen);
     QCOMPARE(bool(s->windowFlags() & Qt::WindowTitleHint), !fullScreen);
-    QCOMPARE(s->txt_name->geometry(), QRect(0, titleTop, expectedSize.width(), 89));
-    QCOMPARE(s->btn_begin->y(), buttonTop);
-    QCOMPARE(s->cmbtime->x(), expectedSize.width() / 2);
-    QCOMPARE(s->lblstate->geometry().bottom() + 1, expectedSize.height() - 10);
-    QCOMPARE(s->imgbg->geometry(), QRect(QPoint(0, 0), expectedSize));
+    QCOMPARE(Ctl<TitleText>(s, "txt_name")->geometry(), QRect(0, titleTop, expectedSize.width(), 89));
+    QCOMPARE(Ctl<QPushButton>(s, "btn_begin")->y(), buttonTop);
+    QCOMPARE(Ctl<QComboBox>(s, "cmbtime")->x(), expectedSize.width() / 2);
+    QCOMPARE(Ctl<QLabel>(s, "lblstate")->geometry().bottom() + 1, expectedSize.height() - 10);
+    QCOMPARE(Ctl<QLabel>(s, "imgbg")->geometry(), QRect(QPoint(0, 0), expectedSize));
     // The title and caption come from the start title; the focus is parked out of sight.
     QCOMPARE(s->windowTitle(), QStringLiteral("口算小能手"));
-    QCOMPARE(s->txt_name->text(), QStringLiteral("口算小能手"));
-    QCOMPARE(s->focusWidget(), s->txt_temp);
+    QCOMPARE(Ctl<TitleText>(s, "txt_name")->text(), QStringLiteral("口算小能手"));
+    QCOMPARE(s->focusWidget(), Ctl<QLineEdit>(s, "txt_temp"));
     QVERIFY(boxes.boxes().isEmpty());
 }
 
@@ -264,21 +264,21 @@ void SplashTest::startWithoutPaperShowsNotice()
     ScriptedMessageBoxes boxes;
     WindowSetGuard set;
     Tfrmsplash* s = set.splash();
-    QCOMPARE(s->cmbgrade->count(), grades);
-    QCOMPARE(s->cmbgrade->currentIndex(), grades ? 0 : -1);
-    QCOMPARE(s->cmbshijuan->count(), 0);
+    QCOMPARE(Ctl<QComboBox>(s, "cmbgrade")->count(), grades);
+    QCOMPARE(Ctl<QComboBox>(s, "cmbgrade")->currentIndex(), grades ? 0 : -1);
+    QCOMPARE(Ctl<QComboBox>(s, "cmbshijuan")->count(), 0);
     QVERIFY(boxes.boxes().isEmpty());  // nothing said until the start button
 
     s->show();
-    s->btn_begin->click();
+    Ctl<QPushButton>(s, "btn_begin")->click();
     QCOMPARE(boxes.captions(), QStringList{QStringLiteral("测试说明！")});
     QCOMPARE(boxes.texts().first(),
              QStringLiteral("当前没有试卷噢，请先添加相应年级的对应试卷！！\r\r") + SupportLine());
     QCOMPARE(boxes.boxes().first().icon, MsgIcon::Information);
     QVERIFY(s->isVisible());
-    QVERIFY(!Windows().frmtest->isVisible());
-    QVERIFY(!Windows().frmtest->Timer1->isActive());
-    QVERIFY(!Windows().frmtest->tim_All->isActive());
+    QVERIFY(!set.windows.testRoom()->isVisible());
+    QVERIFY(!Ctl<QTimer>(set.windows.testRoom(), "Timer1")->isActive());
+    QVERIFY(!Ctl<QTimer>(set.windows.testRoom(), "tim_All")->isActive());
 }
 
 void SplashTest::pickingGradeSelectsFirstPaperAndKeepsTime()
@@ -288,25 +288,25 @@ void SplashTest::pickingGradeSelectsFirstPaperAndKeepsTime()
     ScriptedMessageBoxes boxes;
     WindowSetGuard set;
     Tfrmsplash* s = set.splash();
-    QCOMPARE(Items(s->cmbgrade), (QStringList{kGrade1, kGrade2}));
-    QCOMPARE(Items(s->cmbshijuan),
+    QCOMPARE(Items(Ctl<QComboBox>(s, "cmbgrade")), (QStringList{kGrade1, kGrade2}));
+    QCOMPARE(Items(Ctl<QComboBox>(s, "cmbshijuan")),
              (QStringList{QStringLiteral("第1套"), QStringLiteral("第2套"), QStringLiteral("第10套")}));
-    QCOMPARE(s->cmbshijuan->currentIndex(), 0);
-    QCOMPARE(Items(s->cmbtime), TimeLimitItems());
-    QCOMPARE(s->cmbtime->currentText(), QStringLiteral("1分钟"));
+    QCOMPARE(Ctl<QComboBox>(s, "cmbshijuan")->currentIndex(), 0);
+    QCOMPARE(Items(Ctl<QComboBox>(s, "cmbtime")), TimeLimitItems());
+    QCOMPARE(Ctl<QComboBox>(s, "cmbtime")->currentText(), QStringLiteral("1分钟"));
 
-    s->cmbshijuan->setCurrentIndex(2);
-    s->cmbtime->setCurrentIndex(4);
-    s->cmbgrade->setCurrentIndex(1);
-    emit s->cmbgrade->activated(1);  // as when the user picks it
-    QCOMPARE(Items(s->cmbshijuan), (QStringList{QStringLiteral("乘法"), QStringLiteral("加法")}));
-    QCOMPARE(s->cmbshijuan->currentText(), QStringLiteral("乘法"));
-    QCOMPARE(s->cmbtime->currentIndex(), 4);
+    Ctl<QComboBox>(s, "cmbshijuan")->setCurrentIndex(2);
+    Ctl<QComboBox>(s, "cmbtime")->setCurrentIndex(4);
+    Ctl<QComboBox>(s, "cmbgrade")->setCurrentIndex(1);
+    emit Ctl<QComboBox>(s, "cmbgrade")->activated(1);  // as when the user picks it
+    QCOMPARE(Items(Ctl<QComboBox>(s, "cmbshijuan")), (QStringList{QStringLiteral("乘法"), QStringLiteral("加法")}));
+    QCOMPARE(Ctl<QComboBox>(s, "cmbshijuan")->currentText(), QStringLiteral("乘法"));
+    QCOMPARE(Ctl<QComboBox>(s, "cmbtime")->currentIndex(), 4);
 
     // Back to the first grade: its first paper again, not the one picked before.
-    s->cmbgrade->setCurrentIndex(0);
-    emit s->cmbgrade->activated(0);
-    QCOMPARE(s->cmbshijuan->currentText(), QStringLiteral("第1套"));
+    Ctl<QComboBox>(s, "cmbgrade")->setCurrentIndex(0);
+    emit Ctl<QComboBox>(s, "cmbgrade")->activated(0);
+    QCOMPARE(Ctl<QComboBox>(s, "cmbshijuan")->currentText(), QStringLiteral("第1套"));
     QVERIFY(boxes.boxes().isEmpty());
 }
 
@@ -332,37 +332,38 @@ void SplashTest::timeLimitArmsTestRoom()
     ScriptedMessageBoxes boxes;
     WindowSetGuard set;
     Tfrmsplash* s = set.splash();
-    Tfrmtest* room = Windows().frmtest;
-    room->pro_time->setVisible(false);
-    room->lblprograss->setVisible(false);
-    room->ElapsedSeconds = 42;  // left over from an earlier test
+    Tfrmtest* room = set.windows.testRoom();
+    Ctl<QProgressBar>(room, "pro_time")->setVisible(false);
+    Ctl<QLabel>(room, "lblprograss")->setVisible(false);
     s->show();
 
-    s->cmbgrade->setCurrentIndex(1);
+    Ctl<QComboBox>(s, "cmbgrade")->setCurrentIndex(1);
     s->cmbgradeChange();
-    s->cmbtime->setCurrentIndex(index);
-    s->btn_begin->click();
+    Ctl<QComboBox>(s, "cmbtime")->setCurrentIndex(index);
+    Ctl<QPushButton>(s, "btn_begin")->click();
 
     QVERIFY(boxes.boxes().isEmpty());
-    QCOMPARE(s->xmldoc.path(), folder.file(PaperFile(kGrade2, QStringLiteral("乘法"))));
-    QCOMPARE(s->xmldoc.count(), 1);
+    QCOMPARE(s->paper().path(), folder.file(PaperFile(kGrade2, QStringLiteral("乘法"))));
+    QCOMPARE(s->paper().count(), 1);
     QVERIFY(room->isVisible());
     QVERIFY(!s->isVisible());
-    QVERIFY(room->pro_time->isVisibleTo(room));
-    QVERIFY(room->lblprograss->isVisibleTo(room));
+    QVERIFY(Ctl<QProgressBar>(room, "pro_time")->isVisibleTo(room));
+    QVERIFY(Ctl<QLabel>(room, "lblprograss")->isVisibleTo(room));
     if (ticks > 0) {
-        QVERIFY(room->Timer1->isActive());
-        QVERIFY(!room->tim_All->isActive());
-        QCOMPARE(room->pro_time->maximum(), ticks);
-        QCOMPARE(room->pro_time->value(), ticks);
-        QCOMPARE(room->ElapsedSeconds, 42);
+        QVERIFY(Ctl<QTimer>(room, "Timer1")->isActive());
+        QVERIFY(!Ctl<QTimer>(room, "tim_All")->isActive());
+        QCOMPARE(Ctl<QProgressBar>(room, "pro_time")->maximum(), ticks);
+        QCOMPARE(Ctl<QProgressBar>(room, "pro_time")->value(), ticks);
+        QVERIFY(!room->course().untimed());
+        QCOMPARE(room->course().ticksLeft(), ticks);
     } else {
-        QVERIFY(room->tim_All->isActive());
-        QVERIFY(!room->Timer1->isActive());
-        QCOMPARE(room->ElapsedSeconds, 0);
+        QVERIFY(Ctl<QTimer>(room, "tim_All")->isActive());
+        QVERIFY(!Ctl<QTimer>(room, "Timer1")->isActive());
+        QVERIFY(room->course().untimed());
+        QCOMPARE(room->course().elapsedSeconds(), 0);
     }
-    room->Timer1->stop();
-    room->tim_All->stop();
+    Ctl<QTimer>(room, "Timer1")->stop();
+    Ctl<QTimer>(room, "tim_All")->stop();
 }
 
 void SplashTest::brokenPaperStaysOnStartScreen_data()
@@ -382,25 +383,25 @@ void SplashTest::brokenPaperStaysOnStartScreen()
     WindowSetGuard set;
     Tfrmsplash* s = set.splash();
     s->show();
-    s->cmbtime->setCurrentIndex(2);
+    Ctl<QComboBox>(s, "cmbtime")->setCurrentIndex(2);
     const QString paper = PaperFile(kGrade1, QStringLiteral("第1套"));
     if (content.isEmpty())
         QVERIFY(QFile::remove(folder.file(paper)));
     else
         folder.writeFile(paper, content);
 
-    s->btn_begin->click();
+    Ctl<QPushButton>(s, "btn_begin")->click();
     QCOMPARE(boxes.captions(), QStringList{QStringLiteral("试卷文件丢失或损坏")});
     QCOMPARE(boxes.texts().first(),
              QStringLiteral("没有找到您选择的试卷（或者是您的试卷结构已经损坏）！\r\r") + SupportLine());
     QCOMPARE(boxes.boxes().first().icon, MsgIcon::Error);
-    Tfrmtest* room = Windows().frmtest;
+    Tfrmtest* room = set.windows.testRoom();
     QVERIFY(s->isVisible());
     QVERIFY(!room->isVisible());
-    QVERIFY(!room->Timer1->isActive());
-    QVERIFY(!room->tim_All->isActive());
-    QCOMPARE(s->cmbshijuan->currentText(), QStringLiteral("第1套"));
-    QCOMPARE(s->cmbtime->currentIndex(), 2);
+    QVERIFY(!Ctl<QTimer>(room, "Timer1")->isActive());
+    QVERIFY(!Ctl<QTimer>(room, "tim_All")->isActive());
+    QCOMPARE(Ctl<QComboBox>(s, "cmbshijuan")->currentText(), QStringLiteral("第1套"));
+    QCOMPARE(Ctl<QComboBox>(s, "cmbtime")->currentIndex(), 2);
 }
 
 void SplashTest::returnFromTestKeepsSelections()
@@ -411,25 +412,25 @@ void SplashTest::returnFromTestKeepsSelections()
     WindowSetGuard set;
     Tfrmsplash* s = set.splash();
     s->show();
-    s->cmbshijuan->setCurrentIndex(1);
-    s->cmbtime->setCurrentIndex(kNoTimeLimitIndex);
-    s->btn_begin->click();
+    Ctl<QComboBox>(s, "cmbshijuan")->setCurrentIndex(1);
+    Ctl<QComboBox>(s, "cmbtime")->setCurrentIndex(kNoTimeLimitIndex);
+    Ctl<QPushButton>(s, "btn_begin")->click();
     QVERIFY(!s->isVisible());
 
     // A paper saved meanwhile is not listed until the grade is picked again.
     folder.writeFile(PaperFile(kGrade1, QStringLiteral("第0套")), kPaper);
-    Windows().frmtest->tim_All->stop();
-    Windows().frmtest->hide();
+    Ctl<QTimer>(set.windows.testRoom(), "tim_All")->stop();
+    set.windows.testRoom()->hide();
     s->show();
-    QCOMPARE(s->cmbgrade->currentText(), kGrade1);
-    QCOMPARE(s->cmbshijuan->currentText(), QStringLiteral("第2套"));
-    QCOMPARE(s->cmbshijuan->count(), 3);
-    QCOMPARE(s->cmbtime->currentIndex(), kNoTimeLimitIndex);
-    QCOMPARE(s->focusWidget(), s->txt_temp);
+    QCOMPARE(Ctl<QComboBox>(s, "cmbgrade")->currentText(), kGrade1);
+    QCOMPARE(Ctl<QComboBox>(s, "cmbshijuan")->currentText(), QStringLiteral("第2套"));
+    QCOMPARE(Ctl<QComboBox>(s, "cmbshijuan")->count(), 3);
+    QCOMPARE(Ctl<QComboBox>(s, "cmbtime")->currentIndex(), kNoTimeLimitIndex);
+    QCOMPARE(s->focusWidget(), Ctl<QLineEdit>(s, "txt_temp"));
 
     // The paper is read afresh at every start: a change on disk is used at once.
     folder.writeFile(PaperFile(kGrade1, QStringLiteral("第2套")), "<broken");
-    s->btn_begin->click();
+    Ctl<QPushButton>(s, "btn_begin")->click();
     QCOMPARE(boxes.captions(), QStringList{QStringLiteral("试卷文件丢失或损坏")});
 }
 
@@ -457,38 +458,38 @@ void SplashTest::administrationButtons()
     ScriptedMessageBoxes boxes;
     WindowSetGuard set;
     Tfrmsplash* s = set.splash();
-    const WindowSet& w = Windows();
+    const WindowCoordinator& w = set.windows;
     const QMap<QString, QPair<QToolButton*, QWidget*>> routes = {
-        {QStringLiteral("系统设置"), {s->btnsystem, w.frmsystemset}},
-        {QStringLiteral("试卷管理"), {s->btnset, w.frmTestSet}},
-        {QStringLiteral("试卷输入"), {s->btntestmodify, w.frmBasicSet}},
+        {QStringLiteral("系统设置"), {Ctl<QToolButton>(s, "btnsystem"), w.systemSettings()}},
+        {QStringLiteral("试卷管理"), {Ctl<QToolButton>(s, "btnset"), w.paperManagement()}},
+        {QStringLiteral("试卷输入"), {Ctl<QToolButton>(s, "btntestmodify"), w.paperEditor()}},
     };
     s->show();
     QList<QWidget*> modal;
     // The administration window changes the start title while it is open.
     setModalRunner([&](QWidget* window) {
         modal << window;
-        App().loaded.StartTitle = QStringLiteral("新的标题");
+        set.windows.settings().loaded.StartTitle = QStringLiteral("新的标题");
     });
-    s->cmbtime->setCurrentIndex(3);
-    s->txt_name->move(0, 0);  // disturbed, so a new layout shows
+    Ctl<QComboBox>(s, "cmbtime")->setCurrentIndex(3);
+    Ctl<TitleText>(s, "txt_name")->move(0, 0);  // disturbed, so a new layout shows
 
     routes[button].first->click();
     QVERIFY(boxes.boxes().isEmpty());
     if (passwordOn) {
         QVERIFY(modal.isEmpty());
-        QVERIFY(w.frmset->isVisible());
-        QCOMPARE(w.frmset->btnbegin->text(), button);
+        QVERIFY(w.login()->isVisible());
+        QCOMPARE(Ctl<QPushButton>(w.login(), "btnbegin")->text(), button);
         QVERIFY(s->isVisible());
-        QCOMPARE(s->txt_name->pos(), QPoint(0, 0));  // not laid out again yet
+        QCOMPARE(Ctl<TitleText>(s, "txt_name")->pos(), QPoint(0, 0));  // not laid out again yet
     } else {
         QCOMPARE(modal, QList<QWidget*>{routes[button].second});
-        QVERIFY(!w.frmset->isVisible());
+        QVERIFY(!w.login()->isVisible());
         QCOMPARE(s->windowTitle(), QStringLiteral("新的标题"));
-        QCOMPARE(s->txt_name->text(), QStringLiteral("新的标题"));
-        QCOMPARE(s->txt_name->y(), (s->height() - 89) / 2 - 120);
+        QCOMPARE(Ctl<TitleText>(s, "txt_name")->text(), QStringLiteral("新的标题"));
+        QCOMPARE(Ctl<TitleText>(s, "txt_name")->y(), (s->height() - 89) / 2 - 120);
     }
-    QCOMPARE(s->cmbtime->currentIndex(), 3);
+    QCOMPARE(Ctl<QComboBox>(s, "cmbtime")->currentIndex(), 3);
 }
 
 void SplashTest::passwordSwitchIsReadAtEveryPress()
@@ -504,16 +505,16 @@ void SplashTest::passwordSwitchIsReadAtEveryPress()
     s->btnsystemClick();
     QCOMPARE(modalRuns, 1);
     // Switched on by the system settings window while the program runs.
-    App().settings->writeText(QStringLiteral("BasicSet"), QStringLiteral("BPW"), QStringLiteral("1"));
+    set.windows.settings().store.writeText(QStringLiteral("BasicSet"), QStringLiteral("BPW"), QStringLiteral("1"));
     s->btnsetClick();
     QCOMPARE(modalRuns, 1);
-    QVERIFY(Windows().frmset->isVisible());
-    QCOMPARE(Windows().frmset->btnbegin->text(), QStringLiteral("试卷管理"));
-    Windows().frmset->hide();
-    App().settings->writeText(QStringLiteral("BasicSet"), QStringLiteral("BPW"), QStringLiteral("0"));
+    QVERIFY(set.windows.login()->isVisible());
+    QCOMPARE(Ctl<QPushButton>(set.windows.login(), "btnbegin")->text(), QStringLiteral("试卷管理"));
+    set.windows.login()->hide();
+    set.windows.settings().store.writeText(QStringLiteral("BasicSet"), QStringLiteral("BPW"), QStringLiteral("0"));
     s->btntestmodifyClick();
     QCOMPARE(modalRuns, 2);
-    QVERIFY(!Windows().frmset->isVisible());
+    QVERIFY(!set.windows.login()->isVisible());
 }
 
 void SplashTest::firstUseGuide_data()
@@ -539,9 +540,9 @@ void SplashTest::firstUseGuide()
     WindowSetGuard set;
     Tfrmsplash* s = set.splash();
     QVERIFY(boxes.boxes().isEmpty());  // not before the message loop runs
-    QCOMPARE(s->tim_reg->isActive(), shown);
-    QCOMPARE(s->tim_reg->interval(), 100);
-    QVERIFY(s->tim_reg->isSingleShot());
+    QCOMPARE(Ctl<QTimer>(s, "tim_reg")->isActive(), shown);
+    QCOMPARE(Ctl<QTimer>(s, "tim_reg")->interval(), 100);
+    QVERIFY(Ctl<QTimer>(s, "tim_reg")->isSingleShot());
 
     const QByteArray after = folder.readFile(QStringLiteral("Data/self/Set.ini"));
     if (!shown) {
@@ -556,11 +557,11 @@ void SplashTest::firstUseGuide()
     // it waits rather than showing the guide over nothing.
     s->tim_regTimer();
     QVERIFY(boxes.boxes().isEmpty());
-    QVERIFY(s->tim_reg->isActive());
+    QVERIFY(Ctl<QTimer>(s, "tim_reg")->isActive());
 
     s->show();
     s->tim_regTimer();
-    QVERIFY(!s->tim_reg->isActive());
+    QVERIFY(!Ctl<QTimer>(s, "tim_reg")->isActive());
     QCOMPARE(boxes.captions(), QStringList{QStringLiteral("如何设置自己的题库？")});
     QCOMPARE(boxes.boxes().first().icon, MsgIcon::Information);
     QCOMPARE(boxes.texts().first(),
@@ -585,7 +586,7 @@ void SplashTest::firstUseGuideShownOnlyOnce()
         QCOMPARE(boxes.boxes().size(), 1);
     }
     WindowSetGuard next;  // the next start
-    QVERIFY(!next.splash()->tim_reg->isActive());
+    QVERIFY(!Ctl<QTimer>(next.splash(), "tim_reg")->isActive());
     QCOMPARE(boxes.boxes().size(), 1);
 }
 
@@ -614,14 +615,14 @@ void SplashTest::unusableSettingsAreReported()
     QCOMPARE(boxes.boxes().first().icon, MsgIcon::Information);
     // Goes on with nothing loaded: no title, windowed form, no grades (the grade folders
     // on disk are not listed without the settings file).
-    QVERIFY(App().settings);
-    QCOMPARE(App().loaded.StartTitle, QString());
-    QVERIFY(!App().loaded.FullScreenStart);
+    QCOMPARE(set.windows.settings().store.path(), folder.file(QStringLiteral("Data/self/Set.ini")));
+    QCOMPARE(set.windows.settings().loaded.StartTitle, QString());
+    QVERIFY(!set.windows.settings().loaded.FullScreenStart);
     QVERIFY(s->windowFlags() & Qt::WindowTitleHint);
-    QCOMPARE(s->cmbgrade->count(), 0);
-    QVERIFY(!s->tim_reg->isActive());
+    QCOMPARE(Ctl<QComboBox>(s, "cmbgrade")->count(), 0);
+    QVERIFY(!Ctl<QTimer>(s, "tim_reg")->isActive());
     s->show();
-    s->btn_begin->click();
+    Ctl<QPushButton>(s, "btn_begin")->click();
     QCOMPARE(boxes.captions().last(), QStringLiteral("测试说明！"));
 }
 
@@ -634,22 +635,22 @@ void SplashTest::refillAfterEveryGradeWasDeleted()
     ScriptedMessageBoxes boxes;
     WindowSetGuard set;
     Tfrmsplash* s = set.splash();
-    s->cmbgrade->setCurrentIndex(1);
+    Ctl<QComboBox>(s, "cmbgrade")->setCurrentIndex(1);
     s->cmbgradeChange();
-    s->cmbtime->setCurrentIndex(5);
-    App().settings->deleteKey(QStringLiteral("GradeSet"), QStringLiteral("GradeName3"));
+    Ctl<QComboBox>(s, "cmbtime")->setCurrentIndex(5);
+    set.windows.settings().store.deleteKey(QStringLiteral("GradeSet"), QStringLiteral("GradeName3"));
     s->RefillGrades();
-    QCOMPARE(Items(s->cmbgrade), QStringList{kGrade1});
-    QCOMPARE(s->cmbshijuan->currentText(), QStringLiteral("第1套"));
+    QCOMPARE(Items(Ctl<QComboBox>(s, "cmbgrade")), QStringList{kGrade1});
+    QCOMPARE(Ctl<QComboBox>(s, "cmbshijuan")->currentText(), QStringLiteral("第1套"));
 
-    App().settings->deleteKey(QStringLiteral("GradeSet"), QStringLiteral("GradeName1"));
+    set.windows.settings().store.deleteKey(QStringLiteral("GradeSet"), QStringLiteral("GradeName1"));
     s->RefillGrades();
-    QCOMPARE(s->cmbgrade->count(), 0);
-    QCOMPARE(s->cmbgrade->currentIndex(), -1);
-    QCOMPARE(s->cmbshijuan->count(), 0);
-    QCOMPARE(s->cmbtime->currentIndex(), 5);
+    QCOMPARE(Ctl<QComboBox>(s, "cmbgrade")->count(), 0);
+    QCOMPARE(Ctl<QComboBox>(s, "cmbgrade")->currentIndex(), -1);
+    QCOMPARE(Ctl<QComboBox>(s, "cmbshijuan")->count(), 0);
+    QCOMPARE(Ctl<QComboBox>(s, "cmbtime")->currentIndex(), 5);
     s->show();
-    s->btn_begin->click();
+    Ctl<QPushButton>(s, "btn_begin")->click();
     QCOMPARE(boxes.captions(), QStringList{QStringLiteral("测试说明！")});
 }
 
@@ -685,7 +686,7 @@ void SplashTest::background()
     QVERIFY(boxes.boxes().isEmpty());
     QCOMPARE(s->backgroundFromFile(), fromFile);
     // Decoded at the shown size, whichever picture it is.
-    const QImage shown = s->imgbg->pixmap().toImage();
+    const QImage shown = Ctl<QLabel>(s, "imgbg")->pixmap().toImage();
     QCOMPARE(shown.size(), QSize(1366, 768));
     const QColor middle = shown.pixelColor(683, 384);
     if (fromFile)
@@ -706,8 +707,8 @@ void SplashTest::helpLabelOpensLocalPage()
         return true;
     });
     s->show();
-    QCOMPARE(s->lblstate->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mouseClick(s->lblstate, Qt::LeftButton);
+    QCOMPARE(Ctl<QLabel>(s, "lblstate")->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(Ctl<QLabel>(s, "lblstate"), Qt::LeftButton);
     QCOMPARE(opened.size(), 1);
     QVERIFY(opened.first().isLocalFile());
     const QString page = opened.first().toLocalFile();
@@ -750,19 +751,19 @@ void SplashTest::renderStartScreen()
     ScriptedMessageBoxes boxes;
     WindowSetGuard set;
     Tfrmsplash* s = set.splash();
-    App().loaded.FullScreenStart = fullScreen;
+    set.windows.settings().loaded.FullScreenStart = fullScreen;
     s->SizeToScreen(QRect(QPoint(0, 0), screen), QRect(0, 0, screen.width(), screen.height() - 40));
     s->show();
     const QRect inside = s->rect();
-    for (QWidget* c : QList<QWidget*>{s->txt_name, s->btnsystem, s->btnexit, s->lblgrade, s->cmbgrade,
-                                      s->cmbtime, s->btn_begin, s->lblstate})
+    for (QWidget* c : QList<QWidget*>{Ctl<TitleText>(s, "txt_name"), Ctl<QToolButton>(s, "btnsystem"), Ctl<QToolButton>(s, "btnexit"), Ctl<QLabel>(s, "lblgrade"), Ctl<QComboBox>(s, "cmbgrade"),
+                                      Ctl<QComboBox>(s, "cmbtime"), Ctl<QPushButton>(s, "btn_begin"), Ctl<QLabel>(s, "lblstate")})
         QVERIFY2(inside.contains(c->geometry()), qPrintable(c->objectName()));
     const QString tag = QString::fromUtf8(QTest::currentDataTag());
     RenderToPng(s, QStringLiteral("splash_") + tag);
-    if (s->cmbshijuan->count() > 0 && !qEnvironmentVariableIsEmpty("ZENTARO_SHOTS")) {
-        s->cmbshijuan->showPopup();
-        RenderToPng(s->cmbshijuan->view()->window(), QStringLiteral("splash_list_") + tag);
-        s->cmbshijuan->hidePopup();
+    if (Ctl<QComboBox>(s, "cmbshijuan")->count() > 0 && !qEnvironmentVariableIsEmpty("ZENTARO_SHOTS")) {
+        Ctl<QComboBox>(s, "cmbshijuan")->showPopup();
+        RenderToPng(Ctl<QComboBox>(s, "cmbshijuan")->view()->window(), QStringLiteral("splash_list_") + tag);
+        Ctl<QComboBox>(s, "cmbshijuan")->hidePopup();
     }
 }
 

@@ -1,11 +1,13 @@
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "drill/pacer.h"
 #include "drill/showntext.h"
+#include "drill/timelimits.h"
 #include "platform/keysound.h"
 #include "store/datapaths.h"
 #include "store/encoding.h"
 #include "store/fraction.h"
 #include "store/paper.h"
+#include "support/controls.h"
 #include "support/render.h"
 #include "support/scriptedmessagebox.h"
 #include "support/testdata.h"
@@ -13,13 +15,14 @@
 #include "windows/utest.h"
 #include "windows/utest_look.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -31,7 +34,7 @@ const QString kRight = kMarkRight;
 const QString kWrong = kMarkWrong;
 constexpr int kOneMinute = 0;
 constexpr int kTwoMinutes = 1;
-constexpr int kUntimed = 6;
+constexpr int kUntimed = kNoTimeLimitIndex;
 
 struct Question {
     QString question;
@@ -83,27 +86,27 @@ public:
     {
         sound.canPlay = soundWorks;
         setKeySound(&sound);
-        CreateWindowSet();
+        windows = std::make_unique<WindowCoordinator>();
         splash()->SizeToScreen(QRect(QPoint(0, 0), screen), QRect(QPoint(0, 0), screen));
         room()->setClock(&clock);
         splash()->show();
     }
     ~Room()
     {
-        DestroyWindowSet();
+        windows.reset();
         setKeySound(nullptr);
     }
 
-    Tfrmsplash* splash() const { return Windows().frmsplash; }
-    Tfrmtest* room() const { return Windows().frmtest; }
+    Tfrmsplash* splash() const { return windows->startScreen(); }
+    Tfrmtest* room() const { return windows->testRoom(); }
 
     void start(const QString& paper, int timeIndex)
     {
         Tfrmsplash* s = splash();
-        s->cmbgrade->setCurrentIndex(s->cmbgrade->findText(kGrade));
+        Ctl<QComboBox>(s, "cmbgrade")->setCurrentIndex(Ctl<QComboBox>(s, "cmbgrade")->findText(kGrade));
         s->cmbgradeChange();
-        s->cmbshijuan->setCurrentIndex(s->cmbshijuan->findText(paper));
-        s->cmbtime->setCurrentIndex(timeIndex);
+        Ctl<QComboBox>(s, "cmbshijuan")->setCurrentIndex(Ctl<QComboBox>(s, "cmbshijuan")->findText(paper));
+        Ctl<QComboBox>(s, "cmbtime")->setCurrentIndex(timeIndex);
         s->btn_beginClick();
     }
     void type(QWidget* box, const QString& text) { QTest::keyClicks(box, text); }
@@ -115,14 +118,18 @@ public:
     }
     QString cell(int row, int column) const
     {
-        const QTableWidgetItem* item = room()->LVmodify->item(row, column);
-        return item ? item->text() : QStringLiteral("<none>");
+        const QModelIndex index = Ctl<QTableView>(room(), "LVmodify")->model()->index(row, column);
+        return index.isValid() ? index.data().toString() : QStringLiteral("<none>");
     }
+    int rows() const { return Ctl<QTableView>(room(), "LVmodify")->model()->rowCount(); }
+    int currentRow() const { return Ctl<QTableView>(room(), "LVmodify")->currentIndex().row(); }
+    void pickRow(int row) { Ctl<QTableView>(room(), "LVmodify")->setCurrentIndex(Ctl<QTableView>(room(), "LVmodify")->model()->index(row, 0)); }
 
     TempProgramFolder folder;
     ScriptedMessageBoxes boxes;
     ManualClock clock;
     FakeKeySound sound;
+    std::unique_ptr<WindowCoordinator> windows;
 };
 
 } // namespace
@@ -165,59 +172,61 @@ void TestRoomTest::timedWalkAnswersEveryQuestionAndReviews()
                         {QStringLiteral("9－4＝"), QStringLiteral("5"), 0}}));
     r.start(QStringLiteral("小测验"), kOneMinute);
     Tfrmtest* t = r.room();
+    // The list's model stays sound through judging, the end and the review.
+    QAbstractItemModelTester tester(Ctl<QTableView>(t, "LVmodify")->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(t->isVisible());
     QVERIFY(!r.splash()->isVisible());
     QCOMPARE(t->windowTitle(), r.splash()->windowTitle());
-    QCOMPARE(t->lblstate->text(), QStringLiteral("题目:1/5"));
-    QCOMPARE(t->lbl_show->text(), QStringLiteral("25＋17＝"));
-    QVERIFY(!t->txtkey->isHidden());
-    QVERIFY(t->pnlfenshu->isHidden());
+    QCOMPARE(Ctl<QLabel>(t, "lblstate")->text(), QStringLiteral("题目:1/5"));
+    QCOMPARE(Ctl<QLabel>(t, "lbl_show")->text(), QStringLiteral("25＋17＝"));
+    QVERIFY(!Ctl<QLineEdit>(t, "txtkey")->isHidden());
+    QVERIFY(Ctl<QFrame>(t, "pnlfenshu")->isHidden());
 
     // 14.5 s pass before the first key; typing then stops the clock for good.
     r.ticks(145);
-    QCOMPARE(t->lblprograss->text(), QStringLiteral("剩余：45秒"));
-    r.type(t->txtkey, QStringLiteral("42"));
-    QVERIFY(!t->Timer1->isActive());
-    r.enter(t->txtkey);
-    QCOMPARE(t->lblstate->text(), QStringLiteral("题目:2/5"));
-    QVERIFY(t->Timer1->isActive());  // the countdown resumes with the next question
+    QCOMPARE(Ctl<QLabel>(t, "lblprograss")->text(), QStringLiteral("剩余：45秒"));
+    r.type(Ctl<QLineEdit>(t, "txtkey"), QStringLiteral("42"));
+    QVERIFY(!Ctl<QTimer>(t, "Timer1")->isActive());
+    r.enter(Ctl<QLineEdit>(t, "txtkey"));
+    QCOMPARE(Ctl<QLabel>(t, "lblstate")->text(), QStringLiteral("题目:2/5"));
+    QVERIFY(Ctl<QTimer>(t, "Timer1")->isActive());  // the countdown resumes with the next question
 
-    r.type(t->txtkey, QStringLiteral(" 41 "));
-    r.enter(t->txtkey);
+    r.type(Ctl<QLineEdit>(t, "txtkey"), QStringLiteral(" 41 "));
+    r.enter(Ctl<QLineEdit>(t, "txtkey"));
 
-    QVERIFY(!t->pnlfenshu->isHidden());
-    QVERIFY(t->txtkey->isHidden());
-    r.type(t->edit1, QStringLiteral("6"));
-    r.type(t->edit2, QStringLiteral("8"));
-    r.enter(t->edit2);  // Enter in a fraction box does not judge
+    QVERIFY(!Ctl<QFrame>(t, "pnlfenshu")->isHidden());
+    QVERIFY(Ctl<QLineEdit>(t, "txtkey")->isHidden());
+    r.type(Ctl<QLineEdit>(t, "edit1"), QStringLiteral("6"));
+    r.type(Ctl<QLineEdit>(t, "edit2"), QStringLiteral("8"));
+    r.enter(Ctl<QLineEdit>(t, "edit2"));  // Enter in a fraction box does not judge
     QCOMPARE(t->course().answered(), 2);
-    t->btn_next->click();
+    Ctl<QPushButton>(t, "btn_next")->click();
 
-    r.type(t->txtkey, QStringLiteral("x=5"));
-    r.enter(t->txtkey);
+    r.type(Ctl<QLineEdit>(t, "txtkey"), QStringLiteral("x=5"));
+    r.enter(Ctl<QLineEdit>(t, "txtkey"));
 
-    r.enter(t->txtkey);  // nothing typed: Enter does nothing
+    r.enter(Ctl<QLineEdit>(t, "txtkey"));  // nothing typed: Enter does nothing
     QCOMPARE(t->course().answered(), 4);
     QVERIFY(r.boxes.boxes().isEmpty());
-    t->btn_next->click();  // skipped: counted, judged wrong
+    Ctl<QPushButton>(t, "btn_next")->click();  // skipped: counted, judged wrong
 
     QCOMPARE(r.boxes.captions(), QStringList{QStringLiteral("测试完成！")});
     QCOMPARE(r.boxes.texts().first(),
              QStringLiteral("本试卷的题目已经全部测试完成！\r\r点击确定按钮，将看到测试的成绩！"));
     QCOMPARE(r.boxes.boxes().first().icon, MsgIcon::Information);
-    QCOMPARE(t->lbl_show->text(), QStringLiteral("答题：5道，对题：3道；用时：15秒"));
-    QCOMPARE(t->lbl_show->font().pointSize(), 42);
-    QVERIFY(t->txtkey->isHidden());
-    QVERIFY(t->btn_next->isHidden());
-    QVERIFY(t->pro_time->isHidden());
-    QVERIFY(t->lblprograss->isHidden());
-    QVERIFY(!t->btnback->isHidden());
-    QVERIFY(!t->btnshow->isHidden());
-    QVERIFY(t->lblstate->text().isEmpty());
-    QVERIFY(!t->Timer1->isActive());
+    QCOMPARE(Ctl<QLabel>(t, "lbl_show")->text(), QStringLiteral("答题：5道，对题：3道；用时：15秒"));
+    QCOMPARE(Ctl<QLabel>(t, "lbl_show")->font().pointSize(), 42);
+    QVERIFY(Ctl<QLineEdit>(t, "txtkey")->isHidden());
+    QVERIFY(Ctl<QPushButton>(t, "btn_next")->isHidden());
+    QVERIFY(Ctl<QProgressBar>(t, "pro_time")->isHidden());
+    QVERIFY(Ctl<QLabel>(t, "lblprograss")->isHidden());
+    QVERIFY(!Ctl<QPushButton>(t, "btnback")->isHidden());
+    QVERIFY(!Ctl<QPushButton>(t, "btnshow")->isHidden());
+    QVERIFY(Ctl<QLabel>(t, "lblstate")->text().isEmpty());
+    QVERIFY(!Ctl<QTimer>(t, "Timer1")->isActive());
 
     // The list, row by row: number, typed answer, mark.
-    QCOMPARE(t->LVmodify->rowCount(), 5);
+    QCOMPARE(r.rows(), 5);
     const QStringList typed = {QStringLiteral("42"), QStringLiteral("41"), QStringLiteral("6──8"),
                                QStringLiteral("x=5"), QString()};
     const QStringList marks = {kRight, kWrong, kRight, kRight, kWrong};
@@ -230,35 +239,35 @@ void TestRoomTest::timedWalkAnswersEveryQuestionAndReviews()
     QCOMPARE(r.cell(2, 5), QStringLiteral("1"));
 
     t->btnshowClick();
-    QVERIFY(!t->pnlshow->isHidden());
-    QCOMPARE(t->LVmodify->currentRow(), 0);
-    QCOMPARE(t->lbltimu->text(), QStringLiteral("25＋17＝"));
-    QCOMPARE(t->lbldaan->text(), QStringLiteral("42"));
-    QCOMPARE(t->lblmykey->text(), QStringLiteral("42"));
+    QVERIFY(!Ctl<QFrame>(t, "pnlshow")->isHidden());
+    QCOMPARE(r.currentRow(), 0);
+    QCOMPARE(Ctl<QLabel>(t, "lbltimu")->text(), QStringLiteral("25＋17＝"));
+    QCOMPARE(Ctl<QLabel>(t, "lbldaan")->text(), QStringLiteral("42"));
+    QCOMPARE(Ctl<QLabel>(t, "lblmykey")->text(), QStringLiteral("42"));
 
-    t->LVmodify->setCurrentCell(1, 0);
-    QCOMPARE(t->lblmykey->text(), QStringLiteral("41"));
-    QVERIFY(t->lbltimu->alignment() & Qt::AlignHCenter);
-    t->LVmodify->setCurrentCell(2, 0);  // right fraction: shown in its stored form
-    QCOMPARE(t->lbldaan->text(), threeQuarters);
-    QCOMPARE(t->lblmykey->text(), threeQuarters);
-    QVERIFY(t->lbltimu->alignment() & Qt::AlignLeft);
-    t->LVmodify->setCurrentCell(4, 0);
-    QCOMPARE(t->lblmykey->text(), QString());
+    r.pickRow(1);
+    QCOMPARE(Ctl<QLabel>(t, "lblmykey")->text(), QStringLiteral("41"));
+    QVERIFY(Ctl<QLabel>(t, "lbltimu")->alignment() & Qt::AlignHCenter);
+    r.pickRow(2);  // right fraction: shown in its stored form
+    QCOMPARE(Ctl<QLabel>(t, "lbldaan")->text(), threeQuarters);
+    QCOMPARE(Ctl<QLabel>(t, "lblmykey")->text(), threeQuarters);
+    QVERIFY(Ctl<QLabel>(t, "lbltimu")->alignment() & Qt::AlignLeft);
+    r.pickRow(4);
+    QCOMPARE(Ctl<QLabel>(t, "lblmykey")->text(), QString());
 
     t->lblcloseClick();
-    QVERIFY(t->pnlshow->isHidden());
-    QVERIFY(!t->btnback->isHidden());
+    QVERIFY(Ctl<QFrame>(t, "pnlshow")->isHidden());
+    QVERIFY(!Ctl<QPushButton>(t, "btnback")->isHidden());
     t->btnshowClick();
-    QCOMPARE(t->LVmodify->currentRow(), 0);
-    QCOMPARE(t->lbltimu->text(), QStringLiteral("25＋17＝"));
+    QCOMPARE(r.currentRow(), 0);
+    QCOMPARE(Ctl<QLabel>(t, "lbltimu")->text(), QStringLiteral("25＋17＝"));
 
-    t->btnback->click();
+    Ctl<QPushButton>(t, "btnback")->click();
     QVERIFY(!t->isVisible());
     QVERIFY(r.splash()->isVisible());
-    QCOMPARE(r.splash()->cmbgrade->currentText(), kGrade);
-    QCOMPARE(r.splash()->cmbshijuan->currentText(), QStringLiteral("小测验"));
-    QCOMPARE(r.splash()->cmbtime->currentIndex(), kOneMinute);
+    QCOMPARE(Ctl<QComboBox>(r.splash(), "cmbgrade")->currentText(), kGrade);
+    QCOMPARE(Ctl<QComboBox>(r.splash(), "cmbshijuan")->currentText(), QStringLiteral("小测验"));
+    QCOMPARE(Ctl<QComboBox>(r.splash(), "cmbtime")->currentIndex(), kOneMinute);
 }
 
 void TestRoomTest::untimedWalkCountsSecondsAndQuestions()
@@ -267,29 +276,29 @@ void TestRoomTest::untimedWalkCountsSecondsAndQuestions()
     QVERIFY(WritePaper(QStringLiteral("三题"), Additions(3)));
     r.start(QStringLiteral("三题"), kUntimed);
     Tfrmtest* t = r.room();
-    QVERIFY(t->tim_All->isActive());
-    QVERIFY(!t->Timer1->isActive());
-    QCOMPARE(t->pro_time->maximum(), 3);
-    QCOMPARE(t->pro_time->value(), 1);
+    QVERIFY(Ctl<QTimer>(t, "tim_All")->isActive());
+    QVERIFY(!Ctl<QTimer>(t, "Timer1")->isActive());
+    QCOMPARE(Ctl<QProgressBar>(t, "pro_time")->maximum(), 3);
+    QCOMPARE(Ctl<QProgressBar>(t, "pro_time")->value(), 1);
 
     for (int i = 0; i < 4; ++i)
         t->tim_AllTimer();
-    QCOMPARE(t->lblprograss->text(), QStringLiteral("共3题，当前为第1题，用时：4秒"));
-    r.type(t->txtkey, QStringLiteral("2"));
-    QVERIFY(t->tim_All->isActive());  // keys never pause the elapsed time
-    r.enter(t->txtkey);
-    QCOMPARE(t->pro_time->value(), 2);
+    QCOMPARE(Ctl<QLabel>(t, "lblprograss")->text(), QStringLiteral("共3题，当前为第1题，用时：4秒"));
+    r.type(Ctl<QLineEdit>(t, "txtkey"), QStringLiteral("2"));
+    QVERIFY(Ctl<QTimer>(t, "tim_All")->isActive());  // keys never pause the elapsed time
+    r.enter(Ctl<QLineEdit>(t, "txtkey"));
+    QCOMPARE(Ctl<QProgressBar>(t, "pro_time")->value(), 2);
     t->tim_AllTimer();
-    QCOMPARE(t->lblprograss->text(), QStringLiteral("共3题，当前为第2题，用时：5秒"));
+    QCOMPARE(Ctl<QLabel>(t, "lblprograss")->text(), QStringLiteral("共3题，当前为第2题，用时：5秒"));
     r.clock.advance(8000);  // 8 s have really passed: a late tick catches up
     t->tim_AllTimer();
-    QCOMPARE(t->ElapsedSeconds, 8);
-    t->btn_next->click();
-    r.type(t->txtkey, QStringLiteral("4"));
-    r.enter(t->txtkey);
-    QCOMPARE(t->pro_time->value(), 3);  // held at its maximum
-    QCOMPARE(t->lbl_show->text(), QStringLiteral("答题：3道，对题：2道；用时：8秒"));
-    QVERIFY(!t->tim_All->isActive());
+    QCOMPARE(t->course().elapsedSeconds(), 8);
+    Ctl<QPushButton>(t, "btn_next")->click();
+    r.type(Ctl<QLineEdit>(t, "txtkey"), QStringLiteral("4"));
+    r.enter(Ctl<QLineEdit>(t, "txtkey"));
+    QCOMPARE(Ctl<QProgressBar>(t, "pro_time")->value(), 3);  // held at its maximum
+    QCOMPARE(Ctl<QLabel>(t, "lbl_show")->text(), QStringLiteral("答题：3道，对题：2道；用时：8秒"));
+    QVERIFY(!Ctl<QTimer>(t, "tim_All")->isActive());
 }
 
 void TestRoomTest::timeUpJudgesTheQuestionOnScreen_data()
@@ -313,30 +322,30 @@ void TestRoomTest::timeUpJudgesTheQuestionOnScreen()
     QVERIFY(WritePaper(QStringLiteral("二十题"), Additions(20)));
     r.start(QStringLiteral("二十题"), timeIndex);
     Tfrmtest* t = r.room();
-    QCOMPARE(t->pro_time->maximum(), ticks);
+    QCOMPARE(Ctl<QProgressBar>(t, "pro_time")->maximum(), ticks);
     for (const char* answer : {"2", "3", "9"}) {  // two right, one wrong
-        r.type(t->txtkey, QString::fromLatin1(answer));
-        r.enter(t->txtkey);
+        r.type(Ctl<QLineEdit>(t, "txtkey"), QString::fromLatin1(answer));
+        r.enter(Ctl<QLineEdit>(t, "txtkey"));
     }
-    QCOMPARE(t->lblstate->text(), QStringLiteral("题目:4/20"));
+    QCOMPARE(Ctl<QLabel>(t, "lblstate")->text(), QStringLiteral("题目:4/20"));
     t->Timer1Timer();
-    QTEST(t->lblprograss->text(), "firstTick");
+    QTEST(Ctl<QLabel>(t, "lblprograss")->text(), "firstTick");
     int driven = 1;
     while (r.boxes.boxes().isEmpty() && driven < ticks + 5) {
         t->Timer1Timer();
         ++driven;
     }
     QCOMPARE(driven, ticks);
-    QVERIFY(!t->Timer1->isActive());
+    QVERIFY(!Ctl<QTimer>(t, "Timer1")->isActive());
     QCOMPARE(r.boxes.captions(), QStringList{QStringLiteral("测试完成！")});
     QTEST(r.boxes.texts().first(), "message");
-    QCOMPARE(t->lbl_show->text(), QStringLiteral("答题：4道，对题：2道"));
-    QCOMPARE(t->lbl_show->font().pointSize(), 60);
-    QCOMPARE(t->LVmodify->rowCount(), 4);
+    QCOMPARE(Ctl<QLabel>(t, "lbl_show")->text(), QStringLiteral("答题：4道，对题：2道"));
+    QCOMPARE(Ctl<QLabel>(t, "lbl_show")->font().pointSize(), 60);
+    QCOMPARE(r.rows(), 4);
     QCOMPARE(r.cell(3, 0), QStringLiteral("4"));
     QCOMPARE(r.cell(3, 4), kWrong);
     t->btnshowClick();
-    QCOMPARE(t->LVmodify->rowCount(), 4);
+    QCOMPARE(r.rows(), 4);
     t->Timer1Timer();  // a stray tick after the end changes nothing
     QCOMPARE(r.boxes.boxes().size(), 1);
 }
@@ -364,18 +373,18 @@ void TestRoomTest::leavingTheRoom()
     r.start(QStringLiteral("一题"), kOneMinute);
     Tfrmtest* t = r.room();
     if (afterEnd)
-        t->btn_next->click();
+        Ctl<QPushButton>(t, "btn_next")->click();
     if (how == QLatin1String("btnquit"))
-        t->btnquit->click();
+        Ctl<QToolButton>(t, "btnquit")->click();
     else if (how == QLatin1String("btnexit"))
-        t->btnexit->click();
+        Ctl<QToolButton>(t, "btnexit")->click();
     else if (how == QLatin1String("btnback"))
-        t->btnback->click();
+        Ctl<QPushButton>(t, "btnback")->click();
     else
         t->close();
     QVERIFY(!t->isVisible());
-    QVERIFY(!t->Timer1->isActive());
-    QVERIFY(!t->tim_All->isActive());
+    QVERIFY(!Ctl<QTimer>(t, "Timer1")->isActive());
+    QVERIFY(!Ctl<QTimer>(t, "tim_All")->isActive());
     QTEST(r.splash()->isVisible(), "startScreenBack");
 }
 
@@ -384,23 +393,23 @@ void TestRoomTest::returnFromUntimedThenTimedRunsFullCountdown()
     Room r;
     QVERIFY(WritePaper(QStringLiteral("三题"), Additions(3)));
     r.start(QStringLiteral("三题"), kUntimed);
-    r.room()->btnquit->click();
+    Ctl<QToolButton>(r.room(), "btnquit")->click();
     QVERIFY(r.splash()->isVisible());
-    QVERIFY(!r.room()->tim_All->isActive());
+    QVERIFY(!Ctl<QTimer>(r.room(), "tim_All")->isActive());
 
     r.start(QStringLiteral("三题"), kOneMinute);
     Tfrmtest* t = r.room();
-    QVERIFY(t->Timer1->isActive());
-    QVERIFY(!t->tim_All->isActive());
-    QCOMPARE(t->pro_time->maximum(), 600);
-    QCOMPARE(t->pro_time->value(), 600);
-    QCOMPARE(t->lblstate->text(), QStringLiteral("题目:1/3"));
+    QVERIFY(Ctl<QTimer>(t, "Timer1")->isActive());
+    QVERIFY(!Ctl<QTimer>(t, "tim_All")->isActive());
+    QCOMPARE(Ctl<QProgressBar>(t, "pro_time")->maximum(), 600);
+    QCOMPARE(Ctl<QProgressBar>(t, "pro_time")->value(), 600);
+    QCOMPARE(Ctl<QLabel>(t, "lblstate")->text(), QStringLiteral("题目:1/3"));
     QCOMPARE(t->course().answered(), 0);
     t->Timer1Timer();
-    QCOMPARE(t->lblprograss->text(), QStringLiteral("剩余：59秒"));
+    QCOMPARE(Ctl<QLabel>(t, "lblprograss")->text(), QStringLiteral("剩余：59秒"));
     r.clock.advance(1000);  // the event loop was held up: the count catches up with 1 s
     t->Timer1Timer();
-    QCOMPARE(t->pro_time->value(), 590);
+    QCOMPARE(Ctl<QProgressBar>(t, "pro_time")->value(), 590);
 }
 
 void TestRoomTest::fractionLayouts_data()
@@ -424,20 +433,20 @@ void TestRoomTest::fractionLayouts()
     QVERIFY(WritePaper(QStringLiteral("分数"), {{QStringLiteral("1\r\n──\r\n2\r\n＋1＝"), answer, 1}}));
     r.start(QStringLiteral("分数"), kOneMinute);
     Tfrmtest* t = r.room();
-    QVERIFY(!t->pnlfenshu->isHidden());
-    QVERIFY(t->txtkey->isHidden());
-    QCOMPARE(!t->edit3->isHidden(), mixed);
-    QCOMPARE(t->focusWidget(), mixed ? t->edit3 : t->edit1);
-    QCOMPARE(t->edit1->geometry(), mixed ? QRect(92, 3, 112, 56) : QRect(4, 3, 199, 56));
-    QCOMPARE(t->edit2->x(), t->edit1->x());
-    QCOMPARE(t->edit2->width(), t->edit1->width());
-    QCOMPARE(t->shpfac->x(), t->edit1->x() - 1);
-    QCOMPARE(t->shpfac->width(), t->edit1->width() + 2);
+    QVERIFY(!Ctl<QFrame>(t, "pnlfenshu")->isHidden());
+    QVERIFY(Ctl<QLineEdit>(t, "txtkey")->isHidden());
+    QCOMPARE(!Ctl<QLineEdit>(t, "edit3")->isHidden(), mixed);
+    QCOMPARE(t->focusWidget(), mixed ? Ctl<QLineEdit>(t, "edit3") : Ctl<QLineEdit>(t, "edit1"));
+    QCOMPARE(Ctl<QLineEdit>(t, "edit1")->geometry(), mixed ? QRect(92, 3, 112, 56) : QRect(4, 3, 199, 56));
+    QCOMPARE(Ctl<QLineEdit>(t, "edit2")->x(), Ctl<QLineEdit>(t, "edit1")->x());
+    QCOMPARE(Ctl<QLineEdit>(t, "edit2")->width(), Ctl<QLineEdit>(t, "edit1")->width());
+    QCOMPARE(Ctl<QFrame>(t, "shpfac")->x(), Ctl<QLineEdit>(t, "edit1")->x() - 1);
+    QCOMPARE(Ctl<QFrame>(t, "shpfac")->width(), Ctl<QLineEdit>(t, "edit1")->width() + 2);
     // The drawn question: left-aligned, its block centred on the window.
-    QVERIFY(t->lbl_show->alignment() & Qt::AlignLeft);
-    QCOMPARE(t->lbl_show->font().pointSize(), 60);
-    const int blockWidth = t->lbl_show->width() / 2;
-    QCOMPARE(t->lbl_show->x(), (1366 - blockWidth) / 2);
+    QVERIFY(Ctl<QLabel>(t, "lbl_show")->alignment() & Qt::AlignLeft);
+    QCOMPARE(Ctl<QLabel>(t, "lbl_show")->font().pointSize(), 60);
+    const int blockWidth = Ctl<QLabel>(t, "lbl_show")->width() / 2;
+    QCOMPARE(Ctl<QLabel>(t, "lbl_show")->x(), (1366 - blockWidth) / 2);
 }
 
 void TestRoomTest::keysAndSounds()
@@ -447,22 +456,22 @@ void TestRoomTest::keysAndSounds()
                                                 {QStringLiteral("½＝"), QStringLiteral("0.5"), 1}}));
     r.start(QStringLiteral("混合"), kOneMinute);
     Tfrmtest* t = r.room();
-    r.type(t->txtkey, QStringLiteral("  "));
+    r.type(Ctl<QLineEdit>(t, "txtkey"), QStringLiteral("  "));
     QCOMPARE(r.sound.played.size(), 2);
-    r.enter(t->txtkey);  // blanks only: no judging, no sound
+    r.enter(Ctl<QLineEdit>(t, "txtkey"));  // blanks only: no judging, no sound
     QCOMPARE(t->course().answered(), 0);
     QCOMPARE(r.sound.played.size(), 2);
     QCOMPARE(r.sound.played.first(), dataPath(QStringLiteral("Data\\systxt\\tip.mp3")));
-    r.type(t->txtkey, QStringLiteral("2"));
-    r.enter(t->txtkey);
+    r.type(Ctl<QLineEdit>(t, "txtkey"), QStringLiteral("2"));
+    r.enter(Ctl<QLineEdit>(t, "txtkey"));
     QCOMPARE(t->course().answered(), 1);
     QCOMPARE(r.sound.played.size(), 3);
 
-    QVERIFY(t->Timer1->isActive());
-    QTest::keyPress(t->edit2, Qt::Key_1);  // any key down in a fraction box stops the clock
-    QVERIFY(!t->Timer1->isActive());
-    QTest::keyRelease(t->edit2, Qt::Key_1);
-    r.enter(t->edit2);  // Enter in a fraction box sounds and does not judge
+    QVERIFY(Ctl<QTimer>(t, "Timer1")->isActive());
+    QTest::keyPress(Ctl<QLineEdit>(t, "edit2"), Qt::Key_1);  // any key down in a fraction box stops the clock
+    QVERIFY(!Ctl<QTimer>(t, "Timer1")->isActive());
+    QTest::keyRelease(Ctl<QLineEdit>(t, "edit2"), Qt::Key_1);
+    r.enter(Ctl<QLineEdit>(t, "edit2"));  // Enter in a fraction box sounds and does not judge
     QCOMPARE(r.sound.played.size(), 5);
     QCOMPARE(t->course().answered(), 1);
 }
@@ -474,24 +483,24 @@ void TestRoomTest::layoutAt1366x768()
     r.start(QStringLiteral("二题"), kOneMinute);
     Tfrmtest* t = r.room();
     QCOMPARE(t->frameGeometry().size(), QSize(1366, 768));
-    QCOMPARE(t->lbl_show->geometry(), QRect(0, 124, 1366, 260));
-    QCOMPARE(t->txtkey->geometry(), QRect(534, 424, 297, 83));
-    QCOMPARE(t->pnlfenshu->pos(), QPoint(579, 424));
-    QCOMPARE(t->btn_next->geometry(), QRect(987, 597, 299, 74));
-    QCOMPARE(t->pro_time->geometry(), QRect(0, 731, 1366, 37));
-    QCOMPARE(t->lblprograss->geometry(), t->pro_time->geometry());
-    QCOMPARE(t->btnexit->x(), 1291);
-    QCOMPARE(t->btnface->x(), 1211);
-    QCOMPARE(t->btnquit->x(), 1131);
-    QCOMPARE(t->btnquit->y(), t->btnexit->y());
-    QCOMPARE(t->btnshow->pos(), QPoint(354, 484));
-    QCOMPARE(t->btnback->pos(), QPoint(713, 484));
+    QCOMPARE(Ctl<QLabel>(t, "lbl_show")->geometry(), QRect(0, 124, 1366, 260));
+    QCOMPARE(Ctl<QLineEdit>(t, "txtkey")->geometry(), QRect(534, 424, 297, 83));
+    QCOMPARE(Ctl<QFrame>(t, "pnlfenshu")->pos(), QPoint(579, 424));
+    QCOMPARE(Ctl<QPushButton>(t, "btn_next")->geometry(), QRect(987, 597, 299, 74));
+    QCOMPARE(Ctl<QProgressBar>(t, "pro_time")->geometry(), QRect(0, 731, 1366, 37));
+    QCOMPARE(Ctl<QLabel>(t, "lblprograss")->geometry(), Ctl<QProgressBar>(t, "pro_time")->geometry());
+    QCOMPARE(Ctl<QToolButton>(t, "btnexit")->x(), 1291);
+    QCOMPARE(Ctl<QToolButton>(t, "btnface")->x(), 1211);
+    QCOMPARE(Ctl<QToolButton>(t, "btnquit")->x(), 1131);
+    QCOMPARE(Ctl<QToolButton>(t, "btnquit")->y(), Ctl<QToolButton>(t, "btnexit")->y());
+    QCOMPARE(Ctl<QPushButton>(t, "btnshow")->pos(), QPoint(354, 484));
+    QCOMPARE(Ctl<QPushButton>(t, "btnback")->pos(), QPoint(713, 484));
 
-    t->btn_next->click();
-    t->btn_next->click();
-    QCOMPARE(t->lbl_show->geometry(), QRect(0, 484 - 260 - 40, 1366, 260));
+    Ctl<QPushButton>(t, "btn_next")->click();
+    Ctl<QPushButton>(t, "btn_next")->click();
+    QCOMPARE(Ctl<QLabel>(t, "lbl_show")->geometry(), QRect(0, 484 - 260 - 40, 1366, 260));
     t->btnshowClick();
-    QCOMPARE(t->pnlshow->geometry(), QRect(183, 98, 1000, 571));
+    QCOMPARE(Ctl<QFrame>(t, "pnlshow")->geometry(), QRect(183, 98, 1000, 571));
 }
 
 void TestRoomTest::longQuestionsAreShownCut_data()
@@ -516,23 +525,23 @@ void TestRoomTest::longQuestionsAreShownCut()
     QVERIFY(WritePaper(QStringLiteral("长题"), {{longText, answer, type}}));
     r.start(QStringLiteral("长题"), kUntimed);
     Tfrmtest* t = r.room();
-    const QString shown = ShownText(t->lbl_show);
+    const QString shown = ShownText(Ctl<QLabel>(t, "lbl_show"));
     QCOMPARE(shown.size(), kShownLabelChars + 1);
     QVERIFY(longText.startsWith(shown.chopped(1)));
     QCOMPARE(r.cell(0, 1), longText);
 
     if (type == 0) {
-        r.type(t->txtkey, typed);
-        r.enter(t->txtkey);
+        r.type(Ctl<QLineEdit>(t, "txtkey"), typed);
+        r.enter(Ctl<QLineEdit>(t, "txtkey"));
     } else {
-        r.type(t->edit1, QStringLiteral("1"));
-        r.type(t->edit2, QStringLiteral("2"));
+        r.type(Ctl<QLineEdit>(t, "edit1"), QStringLiteral("1"));
+        r.type(Ctl<QLineEdit>(t, "edit2"), QStringLiteral("2"));
         t->btn_nextClick();
     }
     QCOMPARE(r.cell(0, 4), kRight);
     t->btnshowClick();
-    QCOMPARE(ShownText(t->lbltimu), shown);
-    QCOMPARE(ShownText(t->lbldaan), answer);
+    QCOMPARE(ShownText(Ctl<QLabel>(t, "lbltimu")), shown);
+    QCOMPARE(ShownText(Ctl<QLabel>(t, "lbldaan")), answer);
 }
 
 void TestRoomTest::paperWithoutQuestions()
@@ -545,15 +554,15 @@ void TestRoomTest::paperWithoutQuestions()
     QCOMPARE(r.boxes.texts().first(),
              QStringLiteral("载入试卷题目时出错，请检测试卷内容是否正确！\r\r") + SupportLine());
     QCOMPARE(r.boxes.boxes().first().icon, MsgIcon::Information);
-    QVERIFY(!t->btn_next->isEnabled());
-    QVERIFY(t->pro_time->isHidden());
-    QVERIFY(t->lblprograss->isHidden());
-    QVERIFY(!t->Timer1->isActive());
-    QVERIFY(t->txtkey->isHidden());
-    QVERIFY(t->pnlfenshu->isHidden());
+    QVERIFY(!Ctl<QPushButton>(t, "btn_next")->isEnabled());
+    QVERIFY(Ctl<QProgressBar>(t, "pro_time")->isHidden());
+    QVERIFY(Ctl<QLabel>(t, "lblprograss")->isHidden());
+    QVERIFY(!Ctl<QTimer>(t, "Timer1")->isActive());
+    QVERIFY(Ctl<QLineEdit>(t, "txtkey")->isHidden());
+    QVERIFY(Ctl<QFrame>(t, "pnlfenshu")->isHidden());
     t->btn_nextClick();
     QCOMPARE(t->course().answered(), 0);
-    t->btnquit->click();
+    Ctl<QToolButton>(t, "btnquit")->click();
     QVERIFY(r.splash()->isVisible());
 }
 
@@ -581,31 +590,31 @@ void TestRoomTest::malformedQuestions()
     file.close();
     r.start(QStringLiteral("坏题"), kOneMinute);
     Tfrmtest* t = r.room();
-    QCOMPARE(t->lbl_show->text(), QStringLiteral("1＋1＝"));
+    QCOMPARE(Ctl<QLabel>(t, "lbl_show")->text(), QStringLiteral("1＋1＝"));
 
     if (secondType.isEmpty()) {
         // The paper reader stops at the broken element: the questions before it stay,
         // but the pupil cannot go on past the first.
         QCOMPARE(r.boxes.captions(), QStringList{QStringLiteral("测试说明！")});
-        QCOMPARE(t->LVmodify->rowCount(), 1);
-        QVERIFY(!t->btn_next->isEnabled());
-        r.type(t->txtkey, QStringLiteral("2"));
-        r.enter(t->txtkey);
+        QCOMPARE(r.rows(), 1);
+        QVERIFY(!Ctl<QPushButton>(t, "btn_next")->isEnabled());
+        r.type(Ctl<QLineEdit>(t, "txtkey"), QStringLiteral("2"));
+        r.enter(Ctl<QLineEdit>(t, "txtkey"));
         QCOMPARE(t->course().answered(), 0);
         return;
     }
     QVERIFY(r.boxes.boxes().isEmpty());
-    r.type(t->txtkey, QStringLiteral("2"));
-    r.enter(t->txtkey);
+    r.type(Ctl<QLineEdit>(t, "txtkey"), QStringLiteral("2"));
+    r.enter(Ctl<QLineEdit>(t, "txtkey"));
     // The second question cannot be presented nor judged: reported, nothing counted.
     QCOMPARE(r.boxes.captions(), QStringList{QStringLiteral("Zentaro")});
-    QCOMPARE(t->lbl_show->text(), QStringLiteral("2＋2＝"));
+    QCOMPARE(Ctl<QLabel>(t, "lbl_show")->text(), QStringLiteral("2＋2＝"));
     t->btn_nextClick();
     QCOMPARE(r.boxes.boxes().size(), 2);
     QCOMPARE(t->course().answered(), 1);
     QCOMPARE(t->course().right(), 1);
     QCOMPARE(r.cell(1, 4), QString());
-    t->btnquit->click();
+    Ctl<QToolButton>(t, "btnquit")->click();
     QVERIFY(r.splash()->isVisible());
 }
 
@@ -616,28 +625,28 @@ void TestRoomTest::skinsStepRoundAndKeepColoursOnFailure()
     r.start(QStringLiteral("一题"), kOneMinute);
     Tfrmtest* t = r.room();
     QCOMPARE(t->BackgroundIndex(), 3);
-    QVERIFY(!t->imgbg->pixmap().isNull());
-    QCOMPARE(t->imgbg->pixmap().size(), t->size());
+    QVERIFY(!Ctl<QLabel>(t, "imgbg")->pixmap().isNull());
+    QCOMPARE(Ctl<QLabel>(t, "imgbg")->pixmap().size(), t->size());
     for (int expected : {0, 1, 2, 3}) {
-        t->btnface->click();
+        Ctl<QToolButton>(t, "btnface")->click();
         QCOMPARE(t->BackgroundIndex(), expected);
-        QCOMPARE(t->lbl_show->palette().color(QPalette::WindowText), SchemeOf(expected).question);
+        QCOMPARE(Ctl<QLabel>(t, "lbl_show")->palette().color(QPalette::WindowText), SchemeOf(expected).question);
     }
     QVERIFY(r.boxes.boxes().isEmpty());
 
     QVERIFY(QFile::remove(BackgroundPicturePath(0)));
-    t->btnface->click();
+    Ctl<QToolButton>(t, "btnface")->click();
     QCOMPARE(r.boxes.boxes().size(), 1);
     QCOMPARE(r.boxes.boxes().first().icon, MsgIcon::Error);
     QCOMPARE(t->BackgroundIndex(), 3);
-    QCOMPARE(t->lbl_show->palette().color(QPalette::WindowText), SchemeOf(3).question);
+    QCOMPARE(Ctl<QLabel>(t, "lbl_show")->palette().color(QPalette::WindowText), SchemeOf(3).question);
 
     // A later test starts on picture 3 whatever was chosen before.
     QVERIFY(QFile::remove(BackgroundPicturePath(3)));
-    t->btnquit->click();
+    Ctl<QToolButton>(t, "btnquit")->click();
     r.start(QStringLiteral("一题"), kOneMinute);
     QCOMPARE(t->BackgroundIndex(), 3);
-    QCOMPARE(t->lbl_show->text(), QStringLiteral("1＋1＝"));  // the test goes on without it
+    QCOMPARE(Ctl<QLabel>(t, "lbl_show")->text(), QStringLiteral("1＋1＝"));  // the test goes on without it
 }
 
 void TestRoomTest::soundCheckWarnsOnceWhenMp3CannotPlay()
@@ -655,7 +664,7 @@ void TestRoomTest::soundCheckWarnsOnceWhenMp3CannotPlay()
     setKeySound(&sound);
     {
         TempProgramFolder folder;
-        CreateWindowSet();
+        auto windows = std::make_unique<WindowCoordinator>();
         // The first-use guide of the copied data folder may come too; only the sound
         // check's boxes count here.
         const auto soundBoxes = [&boxes] {
@@ -668,16 +677,16 @@ void TestRoomTest::soundCheckWarnsOnceWhenMp3CannotPlay()
         };
         // Not over an empty screen: the check waits until the start screen is painted.
         QVERIFY(boxes.boxes().isEmpty());
-        Windows().frmsplash->show();
+        windows->startScreen()->show();
         QTRY_COMPARE(soundBoxes().size(), 1);
         QCOMPARE(soundBoxes().first().caption, QString());
         QCOMPARE(soundBoxes().first().icon, MsgIcon::Error);
-        QVERIFY(Windows().frmtest);  // the program goes on
-        Windows().frmsplash->hide();
-        Windows().frmsplash->show();
+        QVERIFY(windows->testRoom());  // the program goes on
+        windows->startScreen()->hide();
+        windows->startScreen()->show();
         QTest::qWait(50);
         QCOMPARE(soundBoxes().size(), 1);  // once
-        DestroyWindowSet();
+        windows.reset();
     }
     setKeySound(nullptr);
 }
@@ -687,15 +696,15 @@ void TestRoomTest::counterOfALongPaperIsShownWhole()
     Room r;
     QVERIFY(WritePaper(QStringLiteral("千题"), Additions(1000)));
     r.start(QStringLiteral("千题"), kUntimed);
-    const QLabel* counter = r.room()->lblstate;
+    const QLabel* counter = Ctl<QLabel>(r.room(), "lblstate");
     const auto shownWhole = [counter] {
         return counter->fontMetrics().horizontalAdvance(counter->text()) <= counter->contentsRect().width();
     };
     QCOMPARE(counter->text(), QStringLiteral("题目:1/1000"));
     QVERIFY(shownWhole());
     for (int i = 1; i < 1000; ++i) {
-        r.type(r.room()->txtkey, QString::number(i + 1));
-        r.enter(r.room()->txtkey);
+        r.type(Ctl<QLineEdit>(r.room(), "txtkey"), QString::number(i + 1));
+        r.enter(Ctl<QLineEdit>(r.room(), "txtkey"));
     }
     QCOMPARE(counter->text(), QStringLiteral("题目:1000/1000"));
     QVERIFY(shownWhole());
@@ -731,24 +740,24 @@ void TestRoomTest::renderScreens()
     Tfrmtest* t = r.room();
     const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
     r.ticks(123);
-    r.type(t->txtkey, QStringLiteral("205"));
+    r.type(Ctl<QLineEdit>(t, "txtkey"), QStringLiteral("205"));
     RenderToPng(t, QStringLiteral("general-") + size);
-    r.enter(t->txtkey);
-    r.type(t->edit1, QStringLiteral("7"));
-    r.type(t->edit2, QStringLiteral("8"));
+    r.enter(Ctl<QLineEdit>(t, "txtkey"));
+    r.type(Ctl<QLineEdit>(t, "edit1"), QStringLiteral("7"));
+    r.type(Ctl<QLineEdit>(t, "edit2"), QStringLiteral("8"));
     RenderToPng(t, QStringLiteral("fraction-") + size);
-    t->btn_next->click();
-    r.type(t->edit3, QStringLiteral("1"));
+    Ctl<QPushButton>(t, "btn_next")->click();
+    r.type(Ctl<QLineEdit>(t, "edit3"), QStringLiteral("1"));
     RenderToPng(t, QStringLiteral("mixed-") + size);
-    t->btn_next->click();
-    t->btnface->click();
+    Ctl<QPushButton>(t, "btn_next")->click();
+    Ctl<QToolButton>(t, "btnface")->click();
     RenderToPng(t, QStringLiteral("skin0-") + size);
-    t->btn_next->click();
+    Ctl<QPushButton>(t, "btn_next")->click();
     RenderToPng(t, QStringLiteral("summary-") + size);
     t->btnshowClick();
-    t->LVmodify->setCurrentCell(1, 0);
+    r.pickRow(1);
     RenderToPng(t, QStringLiteral("review-") + size);
-    t->LVmodify->setCurrentCell(2, 0);
+    r.pickRow(2);
     RenderToPng(t, QStringLiteral("review-mixed-") + size);
 }
 

@@ -2,10 +2,12 @@
 // while it is shown: each of its controls must be on the screen with its text, and the
 // window must show more than a background.
 #include "app/application.h"
-#include "app/windowset.h"
+#include "app/coordinator.h"
+#include "drill/timelimits.h"
 #include "platform/fonts.h"
 #include "platform/modal.h"
 #include "store/encoding.h"
+#include "support/controls.h"
 #include "support/offscreen.h"
 #include "support/render.h"
 #include "support/scriptedmessagebox.h"
@@ -243,8 +245,8 @@ void WindowWalkTest::shownWindowShowsItsControls()
     TempProgramFolder folder(TempProgramFolder::EmptyData);
     WriteProgramFolder(folder, throughLogin);
     ScriptedMessageBoxes boxes;
-    CreateWindowSet();
-    const WindowSet& w = Windows();
+    auto windows = std::make_unique<WindowCoordinator>();
+    const WindowCoordinator& w = *windows;
     const QString shot = QStringLiteral("walk-%1").arg(QString::fromUtf8(QTest::currentDataTag()));
 
     // Modal windows are looked at while their runner holds them up.
@@ -257,67 +259,67 @@ void WindowWalkTest::shownWindowShowsItsControls()
         window->close();
     });
 
-    w.frmsplash->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.frmsplash));
+    w.startScreen()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.startScreen()));
     switch (route) {
     case Route::StartScreen:
-        inspected = w.frmsplash;
-        problems = Problems(w.frmsplash, controls, shot);
+        inspected = w.startScreen();
+        problems = Problems(w.startScreen(), controls, shot);
         break;
     case Route::EditorDirect:
-        w.frmsplash->btntestmodify->click();
-        QCOMPARE(inspected, static_cast<QWidget*>(w.frmBasicSet));
+        Ctl<QToolButton>(w.startScreen(), "btntestmodify")->click();
+        QCOMPARE(inspected, static_cast<QWidget*>(w.paperEditor()));
         break;
     case Route::EditorThroughLogin:
-        w.frmsplash->btntestmodify->click();
-        QVERIFY(w.frmset->isVisible());
-        w.frmset->btnbegin->click();
-        QCOMPARE(inspected, static_cast<QWidget*>(w.frmBasicSet));
+        Ctl<QToolButton>(w.startScreen(), "btntestmodify")->click();
+        QVERIFY(w.login()->isVisible());
+        Ctl<QPushButton>(w.login(), "btnbegin")->click();
+        QCOMPARE(inspected, static_cast<QWidget*>(w.paperEditor()));
         break;
     case Route::SystemSettings:
-        w.frmsplash->btnsystem->click();
-        QCOMPARE(inspected, static_cast<QWidget*>(w.frmsystemset));
+        Ctl<QToolButton>(w.startScreen(), "btnsystem")->click();
+        QCOMPARE(inspected, static_cast<QWidget*>(w.systemSettings()));
         break;
     case Route::PaperManagement:
-        w.frmsplash->btnset->click();
-        QCOMPARE(inspected, static_cast<QWidget*>(w.frmTestSet));
+        Ctl<QToolButton>(w.startScreen(), "btnset")->click();
+        QCOMPARE(inspected, static_cast<QWidget*>(w.paperManagement()));
         break;
     case Route::Login:
-        w.frmsplash->btnsystem->click();
-        inspected = w.frmset;
-        problems = Problems(w.frmset, controls, shot);
+        Ctl<QToolButton>(w.startScreen(), "btnsystem")->click();
+        inspected = w.login();
+        problems = Problems(w.login(), controls, shot);
         break;
     case Route::Password:
-        w.frmsplash->btnset->click();
-        w.frmset->BitBtn2->click();
-        inspected = w.frmpass;
-        problems = Problems(w.frmpass, controls, shot);
+        Ctl<QToolButton>(w.startScreen(), "btnset")->click();
+        Ctl<QPushButton>(w.login(), "BitBtn2")->click();
+        inspected = w.passwordChange();
+        problems = Problems(w.passwordChange(), controls, shot);
         break;
     case Route::TestRoomGeneral:
     case Route::TestRoomFraction:
     case Route::TestRoomSummary:
     case Route::TestRoomReview: {
-        w.frmsplash->btn_begin->click();
-        Tfrmtest* room = w.frmtest;
+        Ctl<QPushButton>(w.startScreen(), "btn_begin")->click();
+        Tfrmtest* room = w.testRoom();
         QVERIFY(QTest::qWaitForWindowExposed(room));
         if (route != Route::TestRoomGeneral) {
-            QTest::keyClicks(room->txtkey, QStringLiteral("2"));
-            QTest::keyClick(room->txtkey, Qt::Key_Return);
+            QTest::keyClicks(Ctl<QLineEdit>(room, "txtkey"), QStringLiteral("2"));
+            QTest::keyClick(Ctl<QLineEdit>(room, "txtkey"), Qt::Key_Return);
         }
         if (route == Route::TestRoomSummary || route == Route::TestRoomReview) {
-            QTest::keyClicks(room->edit1, QStringLiteral("3"));
-            QTest::keyClicks(room->edit2, QStringLiteral("4"));
-            room->btn_next->click();
+            QTest::keyClicks(Ctl<QLineEdit>(room, "edit1"), QStringLiteral("3"));
+            QTest::keyClicks(Ctl<QLineEdit>(room, "edit2"), QStringLiteral("4"));
+            Ctl<QPushButton>(room, "btn_next")->click();
         }
         if (route == Route::TestRoomReview)
-            room->btnshow->click();
+            Ctl<QPushButton>(room, "btnshow")->click();
         inspected = room;
         problems = Problems(room, controls, shot);
         break;
     }
     }
     QVERIFY(inspected);
-    DestroyWindowSet();
+    windows.reset();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
@@ -348,9 +350,9 @@ void WindowWalkTest::listsFitTheirWidth()
     folder.writeFile(QStringLiteral("Data/ShiJuan/%1/%2.tpz").arg(kGrade, kPaper),
                      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<lessons>" + lessons + "</lessons>\r\n");
     ScriptedMessageBoxes boxes;
-    CreateWindowSet();
-    const WindowSet& w = Windows();
-    w.frmsplash->show();
+    auto windows = std::make_unique<WindowCoordinator>();
+    const WindowCoordinator& w = *windows;
+    w.startScreen()->show();
 
     QStringList problems;
     auto look = [&](QTableView* list, QWidget* window, const std::function<QString()>& shownQuestion) {
@@ -374,27 +376,27 @@ void WindowWalkTest::listsFitTheirWidth()
             problems << QStringLiteral("shows “%1” instead of the last question").arg(shownQuestion());
     };
     if (review) {
-        w.frmsplash->cmbtime->setCurrentIndex(6);  // no time limit
-        w.frmsplash->btn_begin->click();
-        Tfrmtest* room = w.frmtest;
+        Ctl<QComboBox>(w.startScreen(), "cmbtime")->setCurrentIndex(kNoTimeLimitIndex);
+        Ctl<QPushButton>(w.startScreen(), "btn_begin")->click();
+        Tfrmtest* room = w.testRoom();
         for (int i = 0; i < questions; ++i)
-            room->btn_next->click();
-        room->btnshow->click();
-        look(room->LVmodify, room, [room] { return ShownText(room->lbltimu); });
+            Ctl<QPushButton>(room, "btn_next")->click();
+        Ctl<QPushButton>(room, "btnshow")->click();
+        look(Ctl<QTableView>(room, "LVmodify"), room, [room] { return ShownText(Ctl<QLabel>(room, "lbltimu")); });
         RenderToPng(room, QStringLiteral("review-%1").arg(questions));
     } else {
         setModalRunner([&](QWidget* window) {
             auto* editor = static_cast<TfrmBasicSet*>(window);
             editor->show();  // its controls are made as it is first shown
-            look(editor->LVmodify, editor, [editor] { return TfrmBasicSet::BoxText(editor->txttimu); });
+            look(Ctl<QTableView>(editor, "LVmodify"), editor, [editor] { return TfrmBasicSet::BoxText(Ctl<QPlainTextEdit>(editor, "txttimu")); });
             if (editor->selectedRow() != questions - 1)
                 problems << QStringLiteral("the editor did not load the last question");
             RenderToPng(editor, QStringLiteral("editor-list-%1").arg(questions));
             window->close();
         });
-        w.frmsplash->btntestmodify->click();
+        Ctl<QToolButton>(w.startScreen(), "btntestmodify")->click();
     }
-    DestroyWindowSet();
+    windows.reset();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
@@ -411,21 +413,21 @@ void WindowWalkTest::longTitleAndNamesFitTheStartScreen()
                          .arg(title, grade)
                          .toUtf8());
     ScriptedMessageBoxes boxes;
-    CreateWindowSet();
-    Tfrmsplash* splash = Windows().frmsplash;
+    auto windows = std::make_unique<WindowCoordinator>();
+    Tfrmsplash* splash = windows->startScreen();
     splash->show();
     QVERIFY(QTest::qWaitForWindowExposed(splash));
-    QCOMPARE(splash->txt_name->text(), title);
-    QVERIFY(QFontMetrics(splash->txt_name->fittedFont()).horizontalAdvance(title) <= splash->txt_name->width());
-    QVERIFY(splash->txt_name->fittedFont().pixelSize() < splash->txt_name->font().pixelSize());
+    QCOMPARE(Ctl<TitleText>(splash, "txt_name")->text(), title);
+    QVERIFY(QFontMetrics(Ctl<TitleText>(splash, "txt_name")->fittedFont()).horizontalAdvance(title) <= Ctl<TitleText>(splash, "txt_name")->width());
+    QVERIFY(Ctl<TitleText>(splash, "txt_name")->fittedFont().pixelSize() < Ctl<TitleText>(splash, "txt_name")->font().pixelSize());
 
-    splash->cmbgrade->showPopup();
-    QWidget* popup = splash->cmbgrade->view()->window();
+    Ctl<QComboBox>(splash, "cmbgrade")->showPopup();
+    QWidget* popup = Ctl<QComboBox>(splash, "cmbgrade")->view()->window();
     QVERIFY(popup->isVisible());
     QVERIFY2(popup->width() <= splash->screen()->availableGeometry().width(), qPrintable(QString::number(popup->width())));
-    splash->cmbgrade->hidePopup();
+    Ctl<QComboBox>(splash, "cmbgrade")->hidePopup();
     RenderToPng(splash, QStringLiteral("start-long-title"));
-    DestroyWindowSet();
+    windows.reset();
 }
 
 int main(int argc, char** argv)

@@ -4,10 +4,11 @@
 //   countdown_timing [--busy]
 // --busy holds the event loop up for 250 ms every 2 s (a slow machine, a long repaint),
 // which a countdown that merely counts timer callbacks would lose.
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 #include "store/datapaths.h"
+#include "windows/controlnames.h"
 #include "windows/usplash.h"
 #include "windows/utest.h"
 
@@ -71,17 +72,17 @@ int main(int argc, char** argv)
     setProgramFolder(folder.path());
     StopAtFirstMessage boxes;
     setMessageBoxService(&boxes);
-    CreateWindowSet();
+    auto windows = std::make_unique<WindowCoordinator>();
     setMessageBoxService(&boxes);
     timeUpMs = -1;
 
-    Tfrmsplash* splash = Windows().frmsplash;
-    if (splash->cmbshijuan->count() == 0) {
+    Tfrmsplash* splash = windows->startScreen();
+    if (FindControl<QComboBox>(splash, "cmbshijuan")->count() == 0) {
         std::fprintf(stderr, "no paper to start\n");
         return 2;
     }
-    splash->cmbtime->setCurrentIndex(0);  // 1分钟
-    splash->tim_reg->stop();
+    FindControl<QComboBox>(splash, "cmbtime")->setCurrentIndex(0);  // 1分钟
+    FindControl<QTimer>(splash, "tim_reg")->stop();
 
     QTimer stall;
     if (busy) {
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
                 static_cast<long long>(target), static_cast<long long>(timeUpMs - target),
                 timeUpMs < 0 ? " -- no time-up seen" : "");
     std::printf("message: %s\n", qPrintable(timeUpText.replace(QLatin1Char('\r'), QLatin1Char(' '))));
-    DestroyWindowSet();
+    windows.reset();
     const bool within = timeUpMs >= 0 && qAbs(timeUpMs - target) <= 300;
     return within ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 // For looking at the keypad on a screen (and under Xvfb) before it sits in the test room.
 #include "drill/dictation.h"
 #include "platform/fonts.h"
-#include "windows/adminstyle.h"
+#include "windows/look.h"
 #include "windows/keypad.h"
 
 #include <QApplication>

@@ -26,11 +26,6 @@ bool ZentaroApplication::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-void ReportUnhandledError(const QString& what)
-{
-    ShowError(nullptr, QStringLiteral("Zentaro"), what);
-}
-
 bool TakeDataFolder(DataFolderLock& lock)
 {
     if (lock.take() != DataFolderLock::Outcome::HeldByAnother)

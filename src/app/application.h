@@ -10,9 +10,6 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Shows the general error report for `what`.
-void ReportUnhandledError(const QString& what);
-
 class DataFolderLock;
 // Takes the data folder for this copy of the program. When another copy runs on it, says
 // so and gives false: the program then ends without showing any window.

@@ -3,7 +3,7 @@
 #include "app/datafolderstart.h"
 #include "app/firstpaint.h"
 #include "app/generatecommand.h"
-#include "app/windowset.h"
+#include "app/coordinator.h"
 #include "platform/fonts.h"
 #include "platform/keysound.h"
 #include "platform/translations.h"
@@ -40,10 +40,8 @@ int main(int argc, char* argv[])
     app.setQuitOnLastWindowClosed(false);
 
     setKeySound(&MediaKeySound());
-    CreateWindowSet();
-    StampFirstPaint(Windows().frmsplash);
-    Windows().frmsplash->show();
-    const int rc = app.exec();
-    DestroyWindowSet();
-    return rc;
+    WindowCoordinator windows;
+    StampFirstPaint(windows.startScreen());
+    windows.startScreen()->show();
+    return app.exec();
 }

@@ -1,6 +1,9 @@
 #include "drill/course.h"
 
+#include "drill/timelimits.h"
 #include "store/paper.h"
+
+#include <algorithm>
 
 BadQuestionType::BadQuestionType(const QString& stored)
     : std::runtime_error(QStringLiteral("“%1”不是有效的题型（应为整数）").arg(stored).toStdString())
@@ -10,6 +13,100 @@ BadQuestionType::BadQuestionType(const QString& stored)
 void TestCourse::clear()
 {
     *this = TestCourse();
+}
+
+void TestCourse::arm(int timeLimitIndex)
+{
+    clear();
+    timeLimitIndex_ = timeLimitIndex;
+    countdownLength_ = CountdownTicks(timeLimitIndex).value_or(0);
+    ticksLeft_ = countdownLength_;
+    clockRunning_ = true;
+}
+
+bool TestCourse::untimed() const
+{
+    return !CountdownTicks(timeLimitIndex_);
+}
+
+QString TestCourse::timeLimitText() const
+{
+    return TimeLimitItems().value(timeLimitIndex_);
+}
+
+void TestCourse::presentClock()
+{
+    pausedByKey_ = false;
+}
+
+void TestCourse::pauseForKey()
+{
+    pausedByKey_ = true;
+}
+
+void TestCourse::stopClock()
+{
+    clockRunning_ = false;
+}
+
+bool TestCourse::countDown(int ticks)
+{
+    if (!countdownRunning())
+        return false;  // a tick that comes while paused or after the end
+    ticksLeft_ = std::max(0, ticksLeft_ - ticks);
+    if (ticksLeft_ >= 1)
+        return false;
+    stopClock();
+    return true;
+}
+
+void TestCourse::countSeconds(int seconds)
+{
+    if (elapsedRunning())
+        elapsedSeconds_ += seconds;
+}
+
+int TestCourse::secondsUsed() const
+{
+    return untimed() ? elapsedSeconds_ : TimedSecondsUsed(countdownLength_, ticksLeft_);
+}
+
+int TestCourse::gaugeMaximum() const
+{
+    return untimed() ? std::max(1, total_) : countdownLength_;
+}
+
+int TestCourse::gaugeValue() const
+{
+    return untimed() ? std::min(questionGauge_, gaugeMaximum()) : ticksLeft_;
+}
+
+void TestCourse::advanceGauge()
+{
+    if (untimed())
+        questionGauge_ = std::min(questionGauge_ + 1, gaugeMaximum());
+}
+
+void TestCourse::noteLoadFailure()
+{
+    loadFailed_ = true;
+}
+
+void TestCourse::end()
+{
+    ended_ = true;
+    stopClock();
+    leaveToStart();
+}
+
+void TestCourse::leaveToStart()
+{
+    returnsToStart_ = true;
+}
+
+void TestCourse::leaveProgram()
+{
+    returnsToStart_ = false;
 }
 
 void TestCourse::addQuestion(const QuestionItem& item)
@@ -41,6 +138,7 @@ void TestCourse::start()
     answered_ = 0;
     right_ = 0;
     total_ = rows_.size();
+    questionGauge_ = 1;
 }
 
 Judgement TestCourse::submit(const AnswerBoxes& boxes)

@@ -1,6 +1,6 @@
 #include "drill/fraction_question.h"
 
-#include "store/fraction.h"
+#include "text/lines.h"
 
 #include <QStringList>
 

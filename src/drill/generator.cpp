@@ -4,6 +4,7 @@
 #include "drill/fraction_question.h"
 #include "drill/generator_space.h"
 #include "store/fraction.h"
+#include "text/lines.h"
 
 #include <QRandomGenerator>
 

@@ -1,6 +1,6 @@
 #include "drill/judge.h"
 
-#include "store/fraction.h"
+#include "text/lines.h"
 #include "text/textfunctions.h"
 
 #include <QStringList>
@@ -126,7 +126,7 @@ Judgement JudgeSingleNumber(const QString& answer, const Fields& f, Judgement j)
 
 Judgement JudgeAnswer(const QString& answer, int type, const AnswerBoxes& boxes)
 {
-    if (type != kFractionType)
+    if (!IsFractionType(type))
         return JudgeGeneral(answer, boxes.key);
 
     const Fields f{TrimBlanks(boxes.numerator), TrimBlanks(boxes.denominator),
@@ -139,15 +139,6 @@ Judgement JudgeAnswer(const QString& answer, int type, const AnswerBoxes& boxes)
     if (lines == 1)
         return JudgeSingleNumber(answer, f, j);
     return j;  // no lines, or two: nothing to judge against; the mark stays empty
-}
-
-std::optional<int> ParseQuestionType(const QString& stored)
-{
-    bool ok = false;
-    const int value = stored.toInt(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return value;
 }
 
 FractionLayout ChooseFractionLayout(const QString& answer)

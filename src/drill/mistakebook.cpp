@@ -16,7 +16,11 @@ void MistakeBook::add(const JudgedQuestion& answer, bool practice, const QDateTi
         if (answer.isRight())
             return;  // right before it was ever wrong: not a mistake
         found = index_.insert(key, entries_.size());
-        entries_.append({answer.question, answer.answer, answer.type});
+        MistakeEntry entry;
+        entry.question = answer.question;
+        entry.answer = answer.answer;
+        entry.type = answer.type;
+        entries_.append(entry);
     }
     MistakeEntry& entry = entries_[*found];
     if (answer.isWrong()) {

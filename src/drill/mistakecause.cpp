@@ -4,6 +4,7 @@
 #include "drill/judge.h"
 #include "store/fraction.h"
 #include "store/paper.h"
+#include "text/lines.h"
 #include "text/textfunctions.h"
 
 #include <QRegularExpression>
@@ -296,7 +297,7 @@ MistakeCause DiagnoseMistake(const WrongAnswer& wrong)
     const std::optional<int> type = ParseQuestionType(wrong.type);
     if (!type)
         return MistakeCause::None;
-    if (*type == kFractionType)
+    if (IsFractionType(*type))
         return DiagnoseFraction(wrong);
     if (*type == int(QuestionType::LetterEquation))
         return DiagnoseLetterEquation(wrong);

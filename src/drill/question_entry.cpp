@@ -1,6 +1,7 @@
 #include "drill/question_entry.h"
 
 #include "store/fraction.h"
+#include "text/lines.h"
 #include "text/textfunctions.h"
 
 #include <QStringList>
@@ -152,15 +153,6 @@ QString QuestionCounterText(int rows, int current)
 {
     return QStringLiteral("本试卷共有题目：") + QString::number(rows) + QStringLiteral("，当前题：")
         + QString::number(current);
-}
-
-std::optional<int> QuestionTypeIndex(const QString& stored)
-{
-    bool ok = false;
-    const int value = stored.trimmed().toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
 }
 
 int FindQuestionByContent(const QList<QuestionItem>& rows, const QuestionItem& wanted, int oldIndex)

@@ -82,9 +82,6 @@ bool SmartSaveApplies(const QString& questionBox, bool adding, QuestionType type
 // "本试卷共有题目：" + rows + "，当前题：" + current (0 when none is selected).
 QString QuestionCounterText(int rows, int current);
 
-// The type as a number, nullopt when the stored text is not a whole number.
-std::optional<int> QuestionTypeIndex(const QString& stored);
-
 // Saving over a paper that someone else changed since the editor loaded it (another copy
 // of the program, another program) would undo their change. The editor then saves
 // nothing: it reloads the paper and keeps what was typed in the boxes.

@@ -2,6 +2,7 @@
 
 #include "drill/fraction_question.h"
 #include "store/fraction.h"
+#include "text/lines.h"
 
 #include <QList>
 

@@ -1,12 +1,14 @@
 #include "drill/question_sheet.h"
 
-#include "store/fraction.h"
+#include "text/lines.h"
 
 #include <algorithm>
 
 namespace {
 
-const QString kFractionType = QStringLiteral("1");
+// The sheet sets a question below its number only when its stored type is exactly "1";
+// a type written otherwise (" 1") prints on the number's line like any other.
+const QString kFractionTypeText = QStringLiteral("1");
 
 QString NumberPrefix(int n)
 {
@@ -33,7 +35,7 @@ QuestionSheet BuildQuestionSheet(const QString& grade, const QString& paper,
     for (const QuestionItem& row : rows) {
         ++n;
         const QStringList lines = SplitLines(row.question);
-        if (row.type == kFractionType) {
+        if (row.type == kFractionTypeText) {
             sheet.paragraphs << NumberPrefix(n);
             sheet.paragraphs << lines;
             sheet.questionSizes << 1 + int(lines.size());

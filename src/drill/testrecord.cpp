@@ -3,8 +3,8 @@
 #include "drill/course.h"
 #include "drill/judge.h"
 #include "drill/timelimits.h"
-#include "store/fraction.h"
 #include "store/paper.h"
+#include "text/lines.h"
 
 #include <QCryptographicHash>
 #include <QSet>
@@ -45,7 +45,7 @@ JudgedQuestion JudgedFromRow(const QuestionRow& row, const QString& typedWhole, 
     q.type = row.type;
     q.typed = row.typed;
     // Only a fraction question has a whole-number box.
-    if (ParseQuestionType(row.type) == kFractionType)
+    if (IsFractionType(row.type))
         q.typedWhole = TrimBlanks(typedWhole);
     q.mark = row.mark;
     q.milliseconds = milliseconds;

@@ -77,3 +77,18 @@ QString SupportLine()
 {
     return QStringLiteral("如需帮助，请点击开始界面右下角的“使用帮助”。");
 }
+
+void ReportUnhandledError(const QString& what)
+{
+    ShowError(nullptr, QStringLiteral("Zentaro"), what);
+}
+
+QString WithReason(const QString& text, const QString& why)
+{
+    return why.isEmpty() ? text : text + QStringLiteral("\r\r原因：") + why;
+}
+
+QString WithSupport(const QString& text, const QString& why)
+{
+    return WithReason(text, why) + QStringLiteral("\r\r") + SupportLine();
+}

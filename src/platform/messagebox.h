@@ -26,5 +26,13 @@ void ShowError(QWidget* owner, const QString& caption, const QString& text);
 // A question box with Yes and No; true for Yes.
 bool AskYesNo(QWidget* owner, const QString& caption, const QString& text);
 
+// The general error report: a box captioned "Zentaro" with the error's text, after which
+// the program goes on. Errors that no handler catches end up here too.
+void ReportUnhandledError(const QString& what);
+
 // The line that closes several messages, telling where to find help.
 QString SupportLine();
+// `text`, then the reason the system gave for a failure ("原因：…") when there is one.
+QString WithReason(const QString& text, const QString& why);
+// The same, closed by the support line.
+QString WithSupport(const QString& text, const QString& why = QString());

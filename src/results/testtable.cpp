@@ -4,6 +4,7 @@
 #include "store/atomicwrite.h"
 #include "store/csv.h"
 #include "store/fraction.h"
+#include "text/lines.h"
 
 namespace {
 constexpr int kPercent = 100;
@@ -52,7 +53,7 @@ QString TypedFractionText(const JudgedQuestion& q)
 
 bool IsFraction(const JudgedQuestion& q)
 {
-    return ParseQuestionType(q.type) == kFractionType;
+    return IsFractionType(q.type);
 }
 
 // Line breaks of a question (a drawn fraction) shown as spaces in a one-line cell.

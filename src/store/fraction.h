@@ -20,10 +20,3 @@ struct FractionParts {
     QString denominator;
 };
 FractionParts SplitFractionAnswer(const QString& answer);
-
-// Splits a text into lines: CR LF, a lone CR or a lone LF ends a line; a final line
-// break adds no empty line.
-QStringList SplitLines(const QString& text);
-
-// Removes every character of code 32 or less from both ends.
-QString TrimBlanks(const QString& text);

@@ -1,5 +1,6 @@
 #pragma once
 #include "store/filestamp.h"
+#include "store/questiontype.h"
 
 #include <QList>
 #include <QString>
@@ -17,9 +18,6 @@ struct QuestionItem {
     QString answer;
     QString type;       // as stored: normally "0", "1" or "2"
 };
-
-// The question types, by their value in the paper file.
-enum class QuestionType { General = 0, Fraction = 1, LetterEquation = 2 };
 
 // What listing a paper delivered: every question up to the first malformed element.
 struct PaperListing {

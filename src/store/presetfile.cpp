@@ -2,8 +2,8 @@
 
 #include "store/atomicwrite.h"
 #include "store/datapaths.h"
-#include "store/fraction.h"
 #include "store/names.h"
+#include "text/lines.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -49,6 +49,17 @@ struct LoadedSettings {
     QString FirstGuid;  // "1": the first-use guide is still to be shown
 };
 
+// The settings as the program holds them: the one open settings file and the values read
+// from it at start-up. The program owns it and hands it to the windows that use it.
+struct ProgramSettings {
+    explicit ProgramSettings(const QString& path)
+        : store(path)
+    {
+    }
+    SettingsStore store;
+    LoadedSettings loaded;
+};
+
 inline constexpr int kMaxGrades = 100;
 
 LoadedSettings LoadSettings(const SettingsStore& store);

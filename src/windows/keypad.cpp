@@ -1,6 +1,6 @@
 #include "windows/keypad.h"
 
-#include "windows/adminstyle.h"
+#include "windows/look.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

@@ -1,5 +1,7 @@
 #include "windows/splashart.h"
 
+#include "windows/look.h"
+
 #include <QAbstractItemView>
 #include <QLinearGradient>
 #include <QPainter>
@@ -216,10 +218,7 @@ TitleText::TitleText(QWidget* parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont f(QStringLiteral("黑体"));
-    f.setPixelSize(61);
-    f.setBold(true);
-    setFont(f);
+    setFont(PixelFont(QStringLiteral("黑体"), 61, true));
 }
 
 void TitleText::setText(const QString& text)

@@ -1,13 +1,13 @@
 #include "windows/ubasicset.h"
 
-#include "app/application.h"
-#include "app/windowset.h"
 #include "drill/question_sheet.h"
 #include "drill/showntext.h"
 #include "platform/messagebox.h"
 #include "platform/print.h"
+#include "store/settings.h"
 #include "windows/controlnames.h"
 #include "windows/listfit.h"
+#include "windows/look.h"
 #include "windows/ubasicset_model.h"
 
 #include <QApplication>
@@ -35,19 +35,12 @@ constexpr int kTopBarHeight = 65;
 constexpr int kListWidth = 457;
 constexpr int kListRowHeight = 26;
 
-QFont PixelFont(const char* family, int pixels, bool bold = false)
-{
-    QFont font(QString::fromUtf8(family));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
-TfrmBasicSet::TfrmBasicSet(QWidget* parent)
+TfrmBasicSet::TfrmBasicSet(const SettingsStore& store, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
+    , store_(store)
 {
     setWindowTitle(QStringLiteral("试卷录入"));
     setFixedSize(kClientWidth, kClientHeight);
@@ -207,8 +200,7 @@ void TfrmBasicSet::FormShow()
         move((s.width() - width()) / 2, (s.height() - height()) / 2);
     }
     cmbgrade->clear();
-    if (App().settings)
-        cmbgrade->addItems(ListGrades(*App().settings));
+    cmbgrade->addItems(ListGrades(store_));
     if (cmbgrade->count() > 0)
         cmbgrade->setCurrentIndex(0);
     cmbgradeChange();
@@ -317,7 +309,7 @@ void TfrmBasicSet::LVmodifyClick()
     unlockBoxes();
     cmbtype->setCurrentIndex(-1);
     loadBox(txttimu, item.question);
-    const std::optional<int> type = QuestionTypeIndex(item.type);
+    const std::optional<int> type = ParseQuestionType(item.type);
     if (!type)
         throw std::runtime_error(
             QStringLiteral("“%1”不是有效的题型。").arg(item.type).toStdString());

@@ -17,60 +17,18 @@ class QTableView;
 class QTableWidget;
 class QToolButton;
 class QuestionListModel;
+class SettingsStore;
 
 // The paper editor: choose a grade and a paper, see its questions, type, change and
 // delete questions, and preview the printable sheet. Every change is saved at once.
 class TfrmBasicSet : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmBasicSet(QWidget* parent = nullptr);
+    explicit TfrmBasicSet(const SettingsStore& store, QWidget* parent = nullptr);
     ~TfrmBasicSet() override;
 
-    // Top bar.
-    QFrame* pnltop = nullptr;
-    QLabel* Label3 = nullptr;
-    QComboBox* cmbgrade = nullptr;
-    QLabel* Label1 = nullptr;
-    QComboBox* cmbshijuan = nullptr;
-    QPushButton* btnprint = nullptr;
-    QLabel* lbltal = nullptr;
-
-    // Question list.
-    QFrame* pnllist = nullptr;
-    QTableView* LVmodify = nullptr;
-
-    // Entry area.
-    QFrame* pnlentry = nullptr;
-    QPushButton* btnmodify = nullptr;
-    QPushButton* btnadd = nullptr;
-    QPushButton* btnok = nullptr;
-    QPushButton* btndelete = nullptr;
-    QLabel* Label5 = nullptr;
-    QComboBox* cmbtype = nullptr;
-    QCheckBox* chkdenghao = nullptr;
-    QCheckBox* chkauto = nullptr;
-    QLabel* lblauto = nullptr;
-    QLabel* Label2 = nullptr;
-    QToolButton* btnset = nullptr;
-    QPlainTextEdit* txttimu = nullptr;
-    QLabel* Label4 = nullptr;
-    QToolButton* CnSpeedButton1 = nullptr;
-    QPlainTextEdit* txtdaan = nullptr;
-    QFrame* pnlfac = nullptr;
-    QLineEdit* txtfac1 = nullptr;
-    QLineEdit* txtfac2 = nullptr;
-    QLineEdit* txtfac3 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QTableWidget* GridChar = nullptr;
-    QFrame* pnlfenshu = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-
-    PaperDocument xmldoc;
-
-    // Handlers (public so the start screen and the tests can run them). The controls
-    // above exist from the first FormShow (run by every show) on.
+    // Handlers (public so the tests can run them). The controls exist from the first
+    // FormShow (run by every show) on.
     void FormShow();
     void cmbgradeChange();
     void cmbshijuanChange();
@@ -111,6 +69,46 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Top bar.
+    QFrame* pnltop = nullptr;
+    QLabel* Label3 = nullptr;
+    QComboBox* cmbgrade = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* cmbshijuan = nullptr;
+    QPushButton* btnprint = nullptr;
+    QLabel* lbltal = nullptr;
+    // Question list.
+    QFrame* pnllist = nullptr;
+    QTableView* LVmodify = nullptr;
+    // Entry area.
+    QFrame* pnlentry = nullptr;
+    QPushButton* btnmodify = nullptr;
+    QPushButton* btnadd = nullptr;
+    QPushButton* btnok = nullptr;
+    QPushButton* btndelete = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* cmbtype = nullptr;
+    QCheckBox* chkdenghao = nullptr;
+    QCheckBox* chkauto = nullptr;
+    QLabel* lblauto = nullptr;
+    QLabel* Label2 = nullptr;
+    QToolButton* btnset = nullptr;
+    QPlainTextEdit* txttimu = nullptr;
+    QLabel* Label4 = nullptr;
+    QToolButton* CnSpeedButton1 = nullptr;
+    QPlainTextEdit* txtdaan = nullptr;
+    QFrame* pnlfac = nullptr;
+    QLineEdit* txtfac1 = nullptr;
+    QLineEdit* txtfac2 = nullptr;
+    QLineEdit* txtfac3 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QTableWidget* GridChar = nullptr;
+    QFrame* pnlfenshu = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    PaperDocument xmldoc;
+
     void buildControls();
     void buildTopBar();
     void buildList();
@@ -143,6 +141,7 @@ private:
     static void unlockBox(QPlainTextEdit* box);
     bool cutTextShown() const;
 
+    const SettingsStore& store_;
     QButtonGroup* modeGroup_ = nullptr;
     QuestionListModel* model_ = nullptr;
     bool loadingRow_ = false;

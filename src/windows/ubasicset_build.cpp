@@ -2,6 +2,8 @@
 // boxes, the fraction panel and the grid of school-maths signs.
 #include "windows/ubasicset.h"
 
+#include "windows/look.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,14 +34,6 @@ const char* const kGridTexts[kGridRows][kGridColumns] = {
     {"＋", "－", "×", "÷", "，", "＜", "＞", "＝", "%", "平方"},
     {"°", "○", "●", "◇", "▲", "△", "□", ".", "(", ")"},
 };
-
-QFont PixelFont(const char* family, int pixels, bool bold = false)
-{
-    QFont font(QString::fromUtf8(family));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 QLabel* NavyCaption(const QString& text, QWidget* parent, int x, int y)
 {

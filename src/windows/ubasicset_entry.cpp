@@ -1,7 +1,6 @@
 // Typing, saving and deleting questions in the paper editor.
 #include "windows/ubasicset.h"
 
-#include "app/application.h"
 #include "platform/messagebox.h"
 #include "store/fraction.h"
 #include "windows/ubasicset_model.h"

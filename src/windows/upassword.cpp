@@ -1,13 +1,11 @@
 #include "windows/upassword.h"
 
-#include "app/windowset.h"
 #include "platform/messagebox.h"
 #include "store/encoding.h"
-#include "store/fraction.h"
 #include "store/settings.h"
-#include "windows/adminstyle.h"
+#include "text/lines.h"
+#include "windows/look.h"
 #include "windows/controlnames.h"
-#include "windows/uset.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -26,8 +24,9 @@ QString StoredPasswordValue(const QString& password)
     return value;
 }
 
-Tfrmpass::Tfrmpass(QWidget* parent)
+Tfrmpass::Tfrmpass(ProgramSettings& settings, QWidget* parent)
     : QWidget(parent)
+    , settings_(settings)
 {
     setWindowTitle(QStringLiteral("密码修改"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -93,17 +92,15 @@ void Tfrmpass::btnnotfullClick()
         txtnew1->setFocus();
         return;
     }
-    if (TrimBlanks(txtword->text()) != App().loaded.AdminPassword) {
+    if (TrimBlanks(txtword->text()) != settings_.loaded.AdminPassword) {
         ShowInfo(this, QStringLiteral("说明！"), QStringLiteral("原密码输入不正确，请重新输入！"));
         txtword->selectAll();
         txtword->setFocus();
         return;
     }
     // A failed write throws before the password in memory changes.
-    if (App().settings)
-        App().settings->writeText(QStringLiteral("BasicSet"), QStringLiteral("MyPW"),
-                                  StoredPasswordValue(newPassword));
-    App().loaded.AdminPassword = newPassword;
+    settings_.store.writeText(QStringLiteral("BasicSet"), QStringLiteral("MyPW"), StoredPasswordValue(newPassword));
+    settings_.loaded.AdminPassword = newPassword;
     ShowInfo(this, QStringLiteral("提示！"), QStringLiteral("密码修改成功！\r\r点击确定后，自动关闭本窗口！"));
     close();
 }
@@ -115,10 +112,7 @@ void Tfrmpass::BitBtn1Click()
 
 void Tfrmpass::FormClose()
 {
-    if (Tfrmset* login = Windows().frmset) {
-        login->move(pos());
-        login->show();
-    }
+    emit closedAt(pos());
 }
 
 void Tfrmpass::closeEvent(QCloseEvent* event)

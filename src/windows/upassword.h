@@ -4,14 +4,29 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct ProgramSettings;
 
 // The password change window; it appears in the login window's place and gives the
 // place back however it is closed.
 class Tfrmpass : public QWidget {
     Q_OBJECT
 public:
-    explicit Tfrmpass(QWidget* parent = nullptr);
+    explicit Tfrmpass(ProgramSettings& settings, QWidget* parent = nullptr);
 
+    void FormShow();
+    void FormClose();
+    void btnnotfullClick();
+    void BitBtn1Click();
+
+signals:
+    // The window closed, however: the login window is to come back at `topLeft`.
+    void closedAt(const QPoint& topLeft);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     QLabel* imgclosedef = nullptr;
     QLabel* lblold = nullptr;
     QLineEdit* txtword = nullptr;
@@ -22,14 +37,7 @@ public:
     QPushButton* btnnotfull = nullptr;
     QPushButton* BitBtn1 = nullptr;
 
-    void FormShow();
-    void FormClose();
-    void btnnotfullClick();
-    void BitBtn1Click();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    ProgramSettings& settings_;
 };
 
 // The settings value for a password: its encoded form on one line, whatever its length.

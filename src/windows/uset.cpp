@@ -1,16 +1,10 @@
 #include "windows/uset.h"
 
-#include "app/windowset.h"
 #include "platform/messagebox.h"
-#include "platform/modal.h"
-#include "store/fraction.h"
-#include "windows/adminstyle.h"
+#include "store/settings.h"
+#include "text/lines.h"
+#include "windows/look.h"
 #include "windows/controlnames.h"
-#include "windows/ubasicset.h"
-#include "windows/upassword.h"
-#include "windows/usplash.h"
-#include "windows/usystemset.h"
-#include "windows/utestset.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -21,8 +15,9 @@
 #include <QShowEvent>
 #include <QWindow>
 
-Tfrmset::Tfrmset(QWidget* parent)
+Tfrmset::Tfrmset(const ProgramSettings& settings, QWidget* parent)
     : QWidget(parent)
+    , settings_(settings)
 {
     setWindowTitle(QStringLiteral("登录管理界面"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -80,45 +75,39 @@ void Tfrmset::FormShow()
     txtword->setFocus();
 }
 
+void Tfrmset::askFor(AdminWindow window)
+{
+    requested_ = window;
+    btnbegin->setText(AdminWindowName(window));
+    show();
+    raise();
+    activateWindow();
+}
+
 void Tfrmset::btnbeginClick()
 {
-    if (TrimBlanks(txtword->text()) != App().loaded.AdminPassword) {
+    if (TrimBlanks(txtword->text()) != settings_.loaded.AdminPassword) {
         ShowInfo(this, QStringLiteral("说明！"), QStringLiteral("密码输入不正确，请重新输入！"));
         txtword->selectAll();
         txtword->setFocus();
         return;
     }
-    const WindowSet& w = Windows();
-    const QString requested = btnbegin->text();
-    QWidget* target = nullptr;
-    if (requested == QStringLiteral("系统设置"))
-        target = w.frmsystemset;
-    else if (requested == QStringLiteral("试卷管理"))
-        target = w.frmTestSet;
-    else if (requested == QStringLiteral("试卷输入"))
-        target = w.frmBasicSet;
-    if (target) {
+    if (requested_) {
         // While the administration window is open the login window stays where it is,
         // but no longer above everything, or it would cover the window it opened.
         QWindow* handle = windowHandle();
         const Qt::WindowFlags flags = handle ? handle->flags() : Qt::WindowFlags();
         if (handle)
             handle->setFlags(flags & ~Qt::WindowStaysOnTopHint);
-        ShowModal(target);
+        emit accessGranted(*requested_);  // returns when that window has closed
         if (handle)
             handle->setFlags(flags);
     }
     close();
-    if (w.frmsplash)
-        w.frmsplash->RefreshLayout();
 }
 
 void Tfrmset::BitBtn2Click()
 {
-    Tfrmpass* pass = Windows().frmpass;
-    if (!pass)
-        return;
-    pass->move(pos());
-    pass->show();
+    emit passwordChangeRequested(pos());
     hide();
 }

@@ -1,21 +1,14 @@
 #include "windows/usplash.h"
 
-#include "app/application.h"
-#include "app/windowset.h"
 #include "drill/splashlayout.h"
 #include "drill/timelimits.h"
 #include "platform/browser.h"
 #include "platform/messagebox.h"
-#include "platform/modal.h"
 #include "store/datapaths.h"
 #include "store/settings.h"
 #include "windows/controlnames.h"
+#include "windows/look.h"
 #include "windows/splashart.h"
-#include "windows/ubasicset.h"
-#include "windows/uset.h"
-#include "windows/usystemset.h"
-#include "windows/utest.h"
-#include "windows/utestset.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -28,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -37,7 +29,6 @@
 
 namespace {
 
-const char* const kSettingsFile = "Data\\self\\Set.ini";
 const char* const kBackgroundFile = "Data\\bg\\begin.jpg";
 const char* const kHelpPage = "Data\\help\\index.html";
 constexpr int kGuideDelayMs = 100;
@@ -59,26 +50,11 @@ bool SettingsFileUsable(const QString& path)
     return true;
 }
 
-QToolButton* MakeToolButton(QWidget* parent, const QString& caption, const QString& hint,
-                            ToolGlyph glyph, QSize size)
+QToolButton* MakeSplashToolButton(QWidget* parent, const QString& caption, const QString& hint,
+                                  ToolGlyph glyph, QSize size)
 {
-    auto* b = new QToolButton(parent);
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setIcon(ToolIcon(glyph, kToolIconSize));
-    b->setIconSize(QSize(kToolIconSize, kToolIconSize));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFocusPolicy(Qt::NoFocus);
-    QFont f(QStringLiteral("宋体"));
-    f.setPixelSize(12);
-    b->setFont(f);
-    b->setStyleSheet(QStringLiteral(
-        "QToolButton { background-color: #363636; color: white; border: none;"
-        " border-radius: 3px; padding: 2px 0px 1px 0px; }"
-        "QToolButton:hover { background-color: #4E4E4E; }"
-        "QToolButton:pressed { background-color: #262626; }"));
+    QToolButton* b = MakeToolButton(parent, caption, ToolIcon(glyph, kToolIconSize),
+                                    ToolButtonLook::StartScreen, hint);
     b->resize(size);
     return b;
 }
@@ -86,23 +62,18 @@ QToolButton* MakeToolButton(QWidget* parent, const QString& caption, const QStri
 QLabel* MakeRowLabel(QWidget* parent, const QString& text, const QString& colour, QSize size)
 {
     auto* l = new QLabel(text, parent);
-    QFont f(QStringLiteral("楷体"));
-    f.setPixelSize(29);
-    f.setBold(true);
-    l->setFont(f);
+    l->setFont(PixelFont(QStringLiteral("楷体"), 29, true));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colour));
     l->resize(size);
     return l;
 }
 
-QComboBox* MakeList(QWidget* parent)
+QComboBox* MakeDropList(QWidget* parent)
 {
     auto* c = new DropList(parent);
     c->setEditable(false);
-    QFont f(QStringLiteral("微软雅黑"));
-    f.setPixelSize(20);
-    c->setFont(f);
+    c->setFont(PixelFont(QStringLiteral("微软雅黑"), 20));
     c->setCursor(Qt::PointingHandCursor);
     // The open list keeps the same colours, with a clear highlight for the hovered row.
     c->setStyleSheet(QStringLiteral(
@@ -123,8 +94,9 @@ QComboBox* MakeList(QWidget* parent)
 
 } // namespace
 
-Tfrmsplash::Tfrmsplash(QWidget* parent)
+Tfrmsplash::Tfrmsplash(ProgramSettings& settings, QWidget* parent)
     : QWidget(parent)
+    , settings_(settings)
 {
     buildControls();
     FormCreate();
@@ -138,9 +110,7 @@ void Tfrmsplash::buildControls()
     pal.setColor(QPalette::Window, kBackground);
     setPalette(pal);
     setAutoFillBackground(true);
-    QFont base(QStringLiteral("微软雅黑"));
-    base.setPixelSize(20);
-    setFont(base);
+    setFont(PixelFont(QStringLiteral("微软雅黑"), 20));
 
     imgbg = new QLabel(this);
     imgbg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -150,25 +120,25 @@ void Tfrmsplash::buildControls()
 
     using SplashSize::kSmallToolButton;
     using SplashSize::kToolButton;
-    btnsystem = MakeToolButton(this, QStringLiteral("系统设置"),
+    btnsystem = MakeSplashToolButton(this, QStringLiteral("系统设置"),
                                QStringLiteral("在初次使用时，请先通过这里设置好相应的年级！"),
                                ToolGlyph::Settings, kToolButton);
-    btnset = MakeToolButton(this, QStringLiteral("试卷管理"), QStringLiteral("管理各年级对应的试卷"),
+    btnset = MakeSplashToolButton(this, QStringLiteral("试卷管理"), QStringLiteral("管理各年级对应的试卷"),
                             ToolGlyph::Papers, kToolButton);
-    btntestmodify = MakeToolButton(this, QStringLiteral("试卷输入"),
+    btntestmodify = MakeSplashToolButton(this, QStringLiteral("试卷输入"),
                                    QStringLiteral("对试卷中题目进行增加或删除！"), ToolGlyph::Editor,
                                    kToolButton);
-    btnmimi = MakeToolButton(this, QStringLiteral("最小化"), QStringLiteral("将界面最小化"),
+    btnmimi = MakeSplashToolButton(this, QStringLiteral("最小化"), QStringLiteral("将界面最小化"),
                              ToolGlyph::Minimise, kSmallToolButton);
-    btnexit = MakeToolButton(this, QStringLiteral("关闭"), QStringLiteral("退出本软件"),
+    btnexit = MakeSplashToolButton(this, QStringLiteral("关闭"), QStringLiteral("退出本软件"),
                              ToolGlyph::Close, kSmallToolButton);
 
     lblgrade = MakeRowLabel(this, QStringLiteral("年级选择："), QStringLiteral("yellow"),
                             SplashSize::kGradeLabel);
-    cmbgrade = MakeList(this);
+    cmbgrade = MakeDropList(this);
     lblshijuan = MakeRowLabel(this, QStringLiteral("试卷选择："), QStringLiteral("aqua"),
                               SplashSize::kPaperLabel);
-    cmbshijuan = MakeList(this);
+    cmbshijuan = MakeDropList(this);
     lbltime = MakeRowLabel(this, QStringLiteral("测试时间："), QStringLiteral("#404040"),
                            SplashSize::kTimeLabel);
     {
@@ -180,7 +150,7 @@ void Tfrmsplash::buildControls()
         halo->setBlurRadius(10);
         lbltime->setGraphicsEffect(halo);
     }
-    cmbtime = MakeList(this);
+    cmbtime = MakeDropList(this);
     cmbtime->addItems(TimeLimitItems());
     cmbtime->setCurrentIndex(0);
 
@@ -188,12 +158,7 @@ void Tfrmsplash::buildControls()
     btn_begin->setIcon(StopwatchIcon(kBeginIconSize));
     btn_begin->setIconSize(QSize(kBeginIconSize, kBeginIconSize));
     btn_begin->setCursor(Qt::PointingHandCursor);
-    {
-        QFont f(QStringLiteral("楷体_GB2312"));
-        f.setPixelSize(32);
-        f.setBold(true);
-        btn_begin->setFont(f);
-    }
+    btn_begin->setFont(PixelFont(QStringLiteral("楷体_GB2312"), 32, true));
     btn_begin->setStyleSheet(QStringLiteral(
         "QPushButton { background-color: #2B6C86; color: lime; border: 2px solid #4A93B0;"
         " border-radius: 8px; padding: 0px 12px; }"
@@ -203,11 +168,7 @@ void Tfrmsplash::buildControls()
     btn_begin->resize(SplashSize::kBeginButton);
 
     lblstate = new QLabel(QStringLiteral("使用帮助"), this);
-    {
-        QFont f(QStringLiteral("楷体"));
-        f.setPixelSize(19);
-        lblstate->setFont(f);
-    }
+    lblstate->setFont(PixelFont(QStringLiteral("楷体"), 19));
     lblstate->setAlignment(Qt::AlignCenter);
     lblstate->setCursor(Qt::PointingHandCursor);
     lblstate->setToolTip(QStringLiteral("打开使用帮助：如何设置年级、添加试卷、输入题目和开始测试"));
@@ -247,11 +208,9 @@ void Tfrmsplash::buildControls()
 
 void Tfrmsplash::FormCreate()
 {
-    const QString settingsPath = dataPath(QString::fromLatin1(kSettingsFile));
-    // The store object always exists so every window can reach it; when its file cannot
-    // be used nothing is loaded from it and its writes fail (and are reported).
-    App().settings = std::make_unique<SettingsStore>(settingsPath);
-    const bool storeUsable = SettingsFileUsable(settingsPath);
+    // The store object always exists; when its file cannot be used nothing is loaded from
+    // it and its writes fail (and are reported).
+    const bool storeUsable = SettingsFileUsable(settings_.store.path());
     if (!storeUsable) {
         ShowInfo(this, QStringLiteral("程序配置出错！"),
                  QStringLiteral("没有载入配置文件！\r\r请重新安装软件！\r\r") + SupportLine());
@@ -262,10 +221,10 @@ void Tfrmsplash::FormCreate()
     if (QImageReader(bg).canRead())
         backgroundPath_ = bg;
 
-    App().loaded = LoadedSettings{};
+    settings_.loaded = LoadedSettings{};
     if (storeUsable) {
         try {
-            App().loaded = LoadSettings(*App().settings);
+            settings_.loaded = LoadSettings(settings_.store);
         } catch (const std::exception&) {
             // Values read before the failure are lost too; the defaults of an empty
             // LoadedSettings stand in for them.
@@ -275,17 +234,12 @@ void Tfrmsplash::FormCreate()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         SizeToScreen(screen->geometry(), screen->availableGeometry());
 
-    if (storeUsable) {
-        try {
-            RefillGrades();
-        } catch (const std::exception&) {
-            // A grade list that cannot be read leaves the lists as far as they got.
-        }
-    }
+    if (storeUsable)
+        RefillGrades();
 
-    if (App().loaded.FirstGuid == QStringLiteral("1")) {
+    if (settings_.loaded.FirstGuid == QStringLiteral("1")) {
         try {
-            App().settings->writeText(QStringLiteral("AppSet"), QStringLiteral("firstguid"),
+            settings_.store.writeText(QStringLiteral("AppSet"), QStringLiteral("firstguid"),
                                       QStringLiteral("2"));
             tim_reg->start();
         } catch (const StoreError& e) {
@@ -299,7 +253,7 @@ void Tfrmsplash::FormCreate()
 void Tfrmsplash::SizeToScreen(const QRect& screen, const QRect& workArea)
 {
     screenOrigin_ = screen.topLeft();
-    windowed_ = !App().loaded.FullScreenStart;
+    windowed_ = !settings_.loaded.FullScreenStart;
     frameFitted_ = false;
     if (windowed_) {
         setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -363,8 +317,8 @@ void Tfrmsplash::applyLayout()
 
 void Tfrmsplash::RefreshLayout()
 {
-    setWindowTitle(App().loaded.StartTitle);
-    txt_name->setText(App().loaded.StartTitle);
+    setWindowTitle(settings_.loaded.StartTitle);
+    txt_name->setText(settings_.loaded.StartTitle);
     applyLayout();
     txt_temp->setFocus();
 }
@@ -389,14 +343,23 @@ void Tfrmsplash::updateBackground()
 
 void Tfrmsplash::RefillGrades()
 {
-    cmbgrade->clear();
-    cmbshijuan->clear();
-    if (App().settings)
-        cmbgrade->addItems(ListGrades(*App().settings));
-    if (cmbgrade->count() > 0) {
-        cmbgrade->setCurrentIndex(0);
-        cmbgradeChange();
+    try {
+        cmbgrade->clear();
+        cmbshijuan->clear();
+        cmbgrade->addItems(ListGrades(settings_.store));
+        if (cmbgrade->count() > 0) {
+            cmbgrade->setCurrentIndex(0);
+            cmbgradeChange();
+        }
+    } catch (const std::exception&) {
+        // A grade list that cannot be read leaves the lists as far as they got.
     }
+}
+
+void Tfrmsplash::RefillPapers()
+{
+    if (cmbgrade->count() > 0)
+        cmbgradeChange();
 }
 
 void Tfrmsplash::cmbgradeChange()
@@ -424,55 +387,22 @@ void Tfrmsplash::btn_beginClick()
         return;
     }
 
-    Tfrmtest* room = Windows().frmtest;
-    if (!room)
-        return;
-    room->pro_time->setVisible(true);
-    if (const std::optional<int> ticks = CountdownTicks(cmbtime->currentIndex())) {
-        room->pro_time->setMaximum(*ticks);
-        room->Timer1->start();
-        room->pro_time->setValue(room->pro_time->maximum());
-    } else {
-        room->ElapsedSeconds = 0;
-        room->tim_All->start();
-    }
-    room->lblprograss->setVisible(true);
-    room->show();
-    hide();
-}
-
-void Tfrmsplash::openAdministration(QToolButton* button, QWidget* window)
-{
-    const bool passwordRequired =
-        App().settings
-        && App().settings->readFlag(QStringLiteral("BasicSet"), QStringLiteral("BPW"), false);
-    if (passwordRequired) {
-        Tfrmset* login = Windows().frmset;
-        if (!login)
-            return;
-        login->btnbegin->setText(button->text());
-        login->show();
-        login->raise();
-        login->activateWindow();
-        return;
-    }
-    ShowModal(window);
-    RefreshLayout();
+    emit testRequested(xmldoc, cmbtime->currentIndex());
 }
 
 void Tfrmsplash::btnsystemClick()
 {
-    openAdministration(btnsystem, Windows().frmsystemset);
+    emit administrationRequested(AdminWindow::SystemSettings);
 }
 
 void Tfrmsplash::btnsetClick()
 {
-    openAdministration(btnset, Windows().frmTestSet);
+    emit administrationRequested(AdminWindow::PaperManagement);
 }
 
 void Tfrmsplash::btntestmodifyClick()
 {
-    openAdministration(btntestmodify, Windows().frmBasicSet);
+    emit administrationRequested(AdminWindow::PaperEditor);
 }
 
 void Tfrmsplash::btnmimiClick()

@@ -1,5 +1,6 @@
 #pragma once
 #include "store/paper.h"
+#include "windows/adminwindow.h"
 
 #include <QSize>
 #include <QWidget>
@@ -11,36 +12,22 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 class TitleText;
+struct ProgramSettings;
 
-// The start screen, the program's main window: closing it ends the program.
+// The start screen, the program's main window: closing it ends the program. Creating it
+// reads the settings file into `settings` (the values of LoadedSettings).
 class Tfrmsplash : public QWidget {
     Q_OBJECT
 public:
-    explicit Tfrmsplash(QWidget* parent = nullptr);
-
-    QLabel* imgbg = nullptr;
-    TitleText* txt_name = nullptr;
-    QToolButton* btnsystem = nullptr;
-    QToolButton* btnset = nullptr;
-    QToolButton* btntestmodify = nullptr;
-    QToolButton* btnmimi = nullptr;
-    QToolButton* btnexit = nullptr;
-    QLabel* lblgrade = nullptr;
-    QComboBox* cmbgrade = nullptr;
-    QLabel* lblshijuan = nullptr;
-    QComboBox* cmbshijuan = nullptr;
-    QLabel* lbltime = nullptr;
-    QComboBox* cmbtime = nullptr;  // index 6: no time limit
-    QPushButton* btn_begin = nullptr;
-    QLabel* lblstate = nullptr;     // opens the help page
-    QLineEdit* txt_temp = nullptr;  // zero width: parks the keyboard focus
-    QTimer* tim_reg = nullptr;      // first-use guide, one shot
-    PaperDocument xmldoc;           // the paper of the current or last test
+    explicit Tfrmsplash(ProgramSettings& settings, QWidget* parent = nullptr);
 
     // Refills the paper list from the selected grade's folder.
     void cmbgradeChange();
-    // Clears and refills the grade list, selects the first grade, refills the papers.
+    // Clears and refills the grade list, selects the first grade, refills the papers. A
+    // failure leaves the lists as far as they got.
     void RefillGrades();
+    // Refills the paper list of the selected grade, when there are grades at all.
+    void RefillPapers();
     // Caption and big title from StartTitle, vertical positions, focus (after every show
     // and whenever an administration window closes).
     void RefreshLayout();
@@ -60,8 +47,17 @@ public:
     void lblstateClick();
     void tim_regTimer();
 
+    // The paper of the current or last test, as the start button loaded it.
+    const PaperDocument& paper() const { return xmldoc; }
     // Whether the background picture came from the data folder (else the built-in one).
     bool backgroundFromFile() const { return !backgroundPath_.isEmpty(); }
+
+signals:
+    // The start button: the chosen paper has been loaded; the test room is to take it
+    // with the chosen time limit (an index of TimeLimitItems).
+    void testRequested(const PaperDocument& paper, int timeLimitIndex);
+    // One of the three administration buttons.
+    void administrationRequested(AdminWindow window);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -71,13 +67,32 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* imgbg = nullptr;
+    TitleText* txt_name = nullptr;
+    QToolButton* btnsystem = nullptr;
+    QToolButton* btnset = nullptr;
+    QToolButton* btntestmodify = nullptr;
+    QToolButton* btnmimi = nullptr;
+    QToolButton* btnexit = nullptr;
+    QLabel* lblgrade = nullptr;
+    QComboBox* cmbgrade = nullptr;
+    QLabel* lblshijuan = nullptr;
+    QComboBox* cmbshijuan = nullptr;
+    QLabel* lbltime = nullptr;
+    QComboBox* cmbtime = nullptr;  // index 6: no time limit
+    QPushButton* btn_begin = nullptr;
+    QLabel* lblstate = nullptr;     // opens the help page
+    QLineEdit* txt_temp = nullptr;  // zero width: parks the keyboard focus
+    QTimer* tim_reg = nullptr;      // first-use guide, one shot
+    PaperDocument xmldoc;           // the paper of the current or last test
+
     void FormCreate();
     void buildControls();
     void applyLayout();
     void updateBackground();
     void fitFrameToWorkArea();
-    void openAdministration(QToolButton* button, QWidget* window);
 
+    ProgramSettings& settings_;
     QString backgroundPath_;  // empty when the picture could not be read
     QSize backgroundSize_;
     QSize outerSize_;         // windowed form: the size the frame must fit

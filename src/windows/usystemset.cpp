@@ -1,15 +1,13 @@
 #include "windows/usystemset.h"
 
-#include "app/windowset.h"
 #include "platform/messagebox.h"
-#include "store/fraction.h"
-#include "store/gradefolders.h"
+#include "store/administration.h"
 #include "store/names.h"
 #include "store/paper.h"
 #include "store/settings.h"
-#include "windows/adminstyle.h"
+#include "text/lines.h"
 #include "windows/controlnames.h"
-#include "windows/usplash.h"
+#include "windows/look.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,23 +22,16 @@
 #include <QToolButton>
 
 namespace {
-const QString kGradeSection = QStringLiteral("GradeSet");
 const QString kAddCaption = QStringLiteral("增加年级类型说明！");
 const QString kRenameCaption = QStringLiteral("修改年级类型说明！");
 const QString kDeleteCaption = QStringLiteral("删除年级类型说明！");
 const QString kTitleCaption = QStringLiteral("修改启动标题说明！");
 constexpr int kMinTitleLength = 2;
-
-// The reason the system gave, if any, comes before the support line.
-QString withSupport(const QString& text, const QString& why = QString())
-{
-    return text + (why.isEmpty() ? QString() : QStringLiteral("\r\r原因：") + why) + QStringLiteral("\r\r")
-        + SupportLine();
-}
 } // namespace
 
-Tfrmsystemset::Tfrmsystemset(QWidget* parent)
+Tfrmsystemset::Tfrmsystemset(ProgramSettings& settings, QWidget* parent)
     : QDialog(parent)
+    , settings_(settings)
 {
     setWindowTitle(QStringLiteral("系统设置"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -73,7 +64,7 @@ void Tfrmsystemset::buildControls()
     FillBackground(pnlappname, Qt::white);
     txt_AppName = MakeEdit(pnlmain, QRect(196, 26, 297, 28), PixelFont(QStringLiteral("宋体"), 20),
                            false, false);
-    btnappmodify = MakeToolButton(pnlmain, QStringLiteral(" 修改启动标题"), AdminGlyph::Title,
+    btnappmodify = MakeAdminToolButton(pnlmain, QStringLiteral(" 修改启动标题"), AdminGlyph::Title,
                                   QRect(526, 15, 167, 44), toolGroup_);
     chkfull = new QCheckBox(QStringLiteral("启动软件时全屏"), pnlmain);
     chkfull->setGeometry(719, 21, 154, 33);
@@ -87,15 +78,15 @@ void Tfrmsystemset::buildControls()
                        yahei16Bold, headRed, Qt::AlignCenter);
     MakeLine(pnlmain, 526, 154, 220);
     txt_grade_add = MakeEdit(pnlmain, QRect(557, 180, 167, 32), yahei21, false, true);
-    btnadd = MakeToolButton(pnlmain, QStringLiteral(" 增加年级"), AdminGlyph::Add,
+    btnadd = MakeAdminToolButton(pnlmain, QStringLiteral(" 增加年级"), AdminGlyph::Add,
                             QRect(557, 229, 167, 44), toolGroup_);
     Label6 = MakeLabel(pnlmain, QStringLiteral("修改年级请在下方："), QRect(557, 320, 171, 29),
                        yahei16Bold, headRed, Qt::AlignCenter);
     MakeLine(pnlmain, 526, 362, 220);
     txt_grade_cur = MakeEdit(pnlmain, QRect(557, 388, 167, 36), yahei21, true, true);
-    btnsave = MakeToolButton(pnlmain, QStringLiteral(" 保存修改"), AdminGlyph::Save,
+    btnsave = MakeAdminToolButton(pnlmain, QStringLiteral(" 保存修改"), AdminGlyph::Save,
                              QRect(557, 441, 167, 44), toolGroup_);
-    btndelete = MakeToolButton(pnlmain, QStringLiteral(" 删除年级"), AdminGlyph::Delete,
+    btndelete = MakeAdminToolButton(pnlmain, QStringLiteral(" 删除年级"), AdminGlyph::Delete,
                                QRect(557, 491, 167, 44), toolGroup_);
 
     chkpass = new QCheckBox(
@@ -129,17 +120,12 @@ void Tfrmsystemset::buildControls()
                   {chkfull, "chkfull"}, {Label2, "Label2"}, {lb_grade, "lb_grade"}, {Label3, "Label3"},
                   {txt_grade_add, "txt_grade_add"}, {btnadd, "btnadd"}, {Label6, "Label6"},
                   {txt_grade_cur, "txt_grade_cur"}, {btnsave, "btnsave"}, {btndelete, "btndelete"},
-                  {chkpass, "chkpass"}});
-}
-
-SettingsStore* Tfrmsystemset::store() const
-{
-    return App().settings.get();
+                  {chkpass, "chkpass"}, {Timer1, "Timer1"}, {pnlappname, "pnlappname"}});
 }
 
 void Tfrmsystemset::FormCreate()
 {
-    chkfull->setChecked(App().loaded.FullScreenStart);
+    chkfull->setChecked(settings_.loaded.FullScreenStart);
 }
 
 void Tfrmsystemset::showEvent(QShowEvent* event)
@@ -157,12 +143,11 @@ void Tfrmsystemset::FormShow()
     }
     txt_grade_add->clear();
     txt_grade_cur->clear();
-    txt_AppName->setText(App().loaded.StartTitle);
+    txt_AppName->setText(settings_.loaded.StartTitle);
     lb_grade->clear();
     GradesChanged = false;
-    if (store())
-        lb_grade->addItems(ListGrades(*store()));
-    chkpass->setChecked(store() && store()->readFlag(QStringLiteral("BasicSet"), QStringLiteral("BPW"), false));
+    lb_grade->addItems(ListGrades(settings_.store));
+    chkpass->setChecked(settings_.store.readFlag(QStringLiteral("BasicSet"), QStringLiteral("BPW"), false));
     txt_grade_add->setFocus();
 }
 
@@ -178,148 +163,134 @@ void Tfrmsystemset::lb_gradeClick()
         txt_grade_cur->setText(item->text());
 }
 
+// The messages the add and the rename share: a name unfit for a folder, a folder that
+// could not be made, the settings file that could not be written. False when the outcome
+// is none of them.
+bool Tfrmsystemset::reportShared(const AdminOutcome& outcome, const QString& caption, QLineEdit* box)
+{
+    switch (outcome.result) {
+    case AdminResult::UnsafeName:
+        ShowInfo(this, caption, UnsafeNameText());
+        selectForRetyping(box);
+        return true;
+    case AdminResult::FolderNotCreated:
+        ShowInfo(this, caption,
+                 WithSupport(QStringLiteral("无法创建存放该年级类型的目录！\r\r请检查软件是否安装完整！"), outcome.why));
+        return true;
+    case AdminResult::SettingsNotWritten:
+        ReportUnhandledError(outcome.why);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Tfrmsystemset::selectForRetyping(QLineEdit* box)
+{
+    box->setFocus();
+    box->selectAll();
+}
+
 void Tfrmsystemset::btnaddClick()
 {
-    const QString name = TrimBlanks(txt_grade_add->text());
-    if (name.isEmpty()) {
+    const AdminOutcome outcome = AddGrade(settings_.store, ListedTexts(lb_grade), txt_grade_add->text());
+    switch (outcome.result) {
+    case AdminResult::EmptyName:
         ShowInfo(this, kAddCaption, QStringLiteral("请输入要增加的年级类型名称！"));
         txt_grade_add->setFocus();
         return;
-    }
-    for (int i = 0; i < lb_grade->count(); ++i) {
-        if (lb_grade->item(i)->text() == name) {
-            ShowInfo(this, kAddCaption, QStringLiteral("已经有【") + name + QStringLiteral("】这个年级类型了！"));
-            txt_grade_add->setFocus();
-            txt_grade_add->selectAll();
-            return;
-        }
-    }
-    if (!IsSafeName(name)) {
-        ShowInfo(this, kAddCaption, UnsafeNameText());
-        txt_grade_add->setFocus();
-        txt_grade_add->selectAll();
+    case AdminResult::Duplicate:
+        ShowInfo(this, kAddCaption, QStringLiteral("已经有【") + outcome.name + QStringLiteral("】这个年级类型了！"));
+        selectForRetyping(txt_grade_add);
         return;
+    default:
+        break;
     }
-    if (!store())
+    // All keys holding grades (NoFreeKey) ends the add without a word.
+    if (reportShared(outcome, kAddCaption, txt_grade_add) || !outcome.done())
         return;
-    const std::optional<int> key = FreeGradeKey(*store());
-    if (!key)
-        return;  // all numbered keys hold grades
-    const QString folder = GradeFolder(name);
-    QString why;
-    if (!QFileInfo(folder).isDir() && !CreateGradeFolder(folder, &why)) {
-        ShowInfo(this, kAddCaption,
-                 withSupport(QStringLiteral("无法创建存放该年级类型的目录！\r\r请检查软件是否安装完整！"), why));
-        return;
-    }
-    store()->writeText(kGradeSection, GradeKeyName(*key), name);
-    lb_grade->addItem(name);
+    lb_grade->addItem(outcome.name);
     txt_grade_add->clear();
-    ShowInfo(this, QStringLiteral("增加年级类型成功！"), QStringLiteral("已经成功添加【") + name + QStringLiteral("】！"));
+    ShowInfo(this, QStringLiteral("增加年级类型成功！"),
+             QStringLiteral("已经成功添加【") + outcome.name + QStringLiteral("】！"));
     GradesChanged = true;
 }
 
 void Tfrmsystemset::btnsaveClick()
 {
-    QListWidgetItem* selected = selectedGrade();
-    if (!selected) {
+    const auto ask = [this](const QString& oldName, const QString& newName) {
+        return AskYesNo(this, QStringLiteral("您确定要修改当前所选的年级类型吗？"),
+                        QStringLiteral("本操作会将【") + oldName + QStringLiteral("】里面的试卷，全部修改到【")
+                            + newName + QStringLiteral("】中！"));
+    };
+    const AdminOutcome outcome = RenameGrade(settings_.store, ListedTexts(lb_grade), SelectedText(lb_grade), txt_grade_cur->text(), ask);
+    switch (outcome.result) {
+    case AdminResult::NoSelection:
         ShowInfo(this, kRenameCaption, QStringLiteral("当前没有选中要修改的年级类型！"));
         return;
-    }
-    const QString newName = TrimBlanks(txt_grade_cur->text());
-    if (newName.isEmpty()) {
+    case AdminResult::EmptyName:
         ShowInfo(this, kRenameCaption, QStringLiteral("请输入新的年级类型名称！"));
         txt_grade_cur->setFocus();
         return;
-    }
-    for (int i = 0; i < lb_grade->count(); ++i) {
-        const QString entry = lb_grade->item(i)->text();
-        if (entry == newName) {
-            ShowInfo(this, kRenameCaption,
-                     QStringLiteral("当前已经存在年级类型【") + entry + QStringLiteral("】！")
-                         + QStringLiteral("\r\r") + QStringLiteral("年级类型的名字不能重复，请查检！"));
-            return;
-        }
-    }
-    if (!IsSafeName(newName)) {
-        ShowInfo(this, kRenameCaption, UnsafeNameText());
-        txt_grade_cur->setFocus();
-        txt_grade_cur->selectAll();
-        return;
-    }
-    const QString oldName = selected->text();
-    if (!AskYesNo(this, QStringLiteral("您确定要修改当前所选的年级类型吗？"),
-                  QStringLiteral("本操作会将【") + oldName + QStringLiteral("】里面的试卷，全部修改到【")
-                      + newName + QStringLiteral("】中！")))
-        return;
-
-    // A name read from the settings file that would reach outside the paper folder has
-    // no folder of its own as far as this window is concerned.
-    const QString oldFolder = StaysInFolder(oldName) ? GradeFolderEntry(oldName) : QString();
-    QString why;
-    if (!oldFolder.isEmpty() && EntryExists(oldFolder)) {
-        const QString newFolder = RenameTarget(oldFolder, GradeFolder(newName), newName);
-        if (!RenameFolder(oldFolder, newFolder, &why)) {
-            ShowInfo(this, kRenameCaption,
-                     withSupport(QStringLiteral("无法修改存放该年级类型的目录！\r\r请检查该目录是否正在使用或是否存在！"),
-                                 why));
-            return;
-        }
-    } else {
-        const QString newFolder = GradeFolder(newName);
-        if (!QFileInfo(newFolder).isDir() && !CreateGradeFolder(newFolder, &why)) {
-            ShowInfo(this, kRenameCaption,
-                     withSupport(QStringLiteral("无法创建存放该年级类型的目录！\r\r请检查软件是否安装完整！"), why));
-            return;
-        }
-    }
-    const std::optional<int> key = store() ? FindGradeKey(*store(), oldName) : std::nullopt;
-    if (!key) {
+    case AdminResult::Duplicate:
         ShowInfo(this, kRenameCaption,
-                 withSupport(QStringLiteral("修改年级类型出错！\r\r请检查软件是否安装完整！")));
+                 QStringLiteral("当前已经存在年级类型【") + outcome.name + QStringLiteral("】！") + QStringLiteral("\r\r")
+                     + QStringLiteral("年级类型的名字不能重复，请查检！"));
         return;
+    case AdminResult::FolderNotRenamed:
+        ShowInfo(this, kRenameCaption,
+                 WithSupport(QStringLiteral("无法修改存放该年级类型的目录！\r\r请检查该目录是否正在使用或是否存在！"),
+                             outcome.why));
+        return;
+    case AdminResult::KeyMissing:
+        ShowInfo(this, kRenameCaption, WithSupport(QStringLiteral("修改年级类型出错！\r\r请检查软件是否安装完整！")));
+        return;
+    default:
+        break;
     }
-    store()->writeText(kGradeSection, GradeKeyName(*key), newName);
+    if (reportShared(outcome, kRenameCaption, txt_grade_cur) || !outcome.done())
+        return;
     ShowInfo(this, QStringLiteral("修改年级类型成功！"),
-             QStringLiteral("已经成功将【") + oldName + QStringLiteral("】修改为【") + newName + QStringLiteral("】！"));
+             QStringLiteral("已经成功将【") + outcome.oldName + QStringLiteral("】修改为【") + outcome.name
+                 + QStringLiteral("】！"));
     GradesChanged = true;
-    selected->setText(newName);
+    selectedGrade()->setText(outcome.name);
 }
 
 void Tfrmsystemset::btndeleteClick()
 {
-    QListWidgetItem* selected = selectedGrade();
-    if (!selected) {
+    const auto ask = [this](const QString& name, const QString&) {
+        return AskYesNo(this, QStringLiteral("您确定要删除当前所选的年级数据吗？"),
+                        QStringLiteral("本操作会将【") + name + QStringLiteral("】里面的试卷全部删除！")
+                            + QStringLiteral("\r\r") + QStringLiteral("请谨慎操作！"));
+    };
+    const AdminOutcome outcome = DeleteGrade(settings_.store, SelectedText(lb_grade), ask);
+    switch (outcome.result) {
+    case AdminResult::NoSelection:
         ShowInfo(this, kDeleteCaption, QStringLiteral("当前没有选中要删除的年级！"));
         return;
-    }
-    const QString name = selected->text();
-    if (!AskYesNo(this, QStringLiteral("您确定要删除当前所选的年级数据吗？"),
-                  QStringLiteral("本操作会将【") + name + QStringLiteral("】里面的试卷全部删除！")
-                      + QStringLiteral("\r\r") + QStringLiteral("请谨慎操作！")))
-        return;
-
-    const QString folder = StaysInFolder(name) ? GradeFolderEntry(name) : QString();
-    const bool hadFolder = !folder.isEmpty() && EntryExists(folder);
-    QString why;
-    if (hadFolder && !DeleteFolderTree(folder, &why)) {
+    case AdminResult::FolderNotDeleted:
         ShowInfo(this, kDeleteCaption,
-                 withSupport(QStringLiteral("无法删除存放该年级类型的试卷目录！\r\r请检查是否有相关文件正在使用中！"),
-                             why));
+                 WithSupport(QStringLiteral("无法删除存放该年级类型的试卷目录！\r\r请检查是否有相关文件正在使用中！"),
+                             outcome.why));
         return;
+    case AdminResult::SettingsNotWritten:
+        ReportUnhandledError(outcome.why);
+        return;
+    case AdminResult::Done:
+        break;
+    default:
+        return;  // declined, or no key to delete: nothing to say
     }
-    const std::optional<int> key = store() ? FindGradeKey(*store(), name) : std::nullopt;
-    if (!key)
-        return;
-    store()->deleteKey(kGradeSection, GradeKeyName(*key));
-    if (hadFolder)
+    if (outcome.entryExisted)
         txt_grade_cur->clear();
-    ShowInfo(this, QStringLiteral("删除年级类型成功！"), QStringLiteral("已经成功将【") + name + QStringLiteral("】删除！"));
+    ShowInfo(this, QStringLiteral("删除年级类型成功！"),
+             QStringLiteral("已经成功将【") + outcome.name + QStringLiteral("】删除！"));
     GradesChanged = true;
     {
         // The list would select a neighbour, which must not reach the rename box.
         const QSignalBlocker block(lb_grade);
-        delete lb_grade->takeItem(lb_grade->row(selected));
+        delete lb_grade->takeItem(lb_grade->row(selectedGrade()));
         lb_grade->setCurrentRow(-1);
         lb_grade->clearSelection();
     }
@@ -335,9 +306,8 @@ void Tfrmsystemset::btnappmodifyClick()
         txt_AppName->selectAll();
         return;
     }
-    App().loaded.StartTitle = title;
-    if (store())
-        store()->writeText(QStringLiteral("AppSet"), QStringLiteral("AppName"), title);
+    settings_.loaded.StartTitle = title;
+    settings_.store.writeText(QStringLiteral("AppSet"), QStringLiteral("AppName"), title);
     ShowInfo(this, kTitleCaption, QStringLiteral("已经成功修改了启动时的标题！\r\r退出本界面后即可生效！"));
 }
 
@@ -350,30 +320,20 @@ void Tfrmsystemset::chkfullClick()
 void Tfrmsystemset::Timer1Timer()
 {
     Timer1->stop();
-    if (store())
-        store()->tryWriteText(QStringLiteral("BasicSet"), QStringLiteral("bFullScreen"),
+    settings_.store.tryWriteText(QStringLiteral("BasicSet"), QStringLiteral("bFullScreen"),
                               chkfull->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void Tfrmsystemset::chkpassClick()
 {
-    if (store())
-        store()->tryWriteText(QStringLiteral("BasicSet"), QStringLiteral("BPW"),
+    settings_.store.tryWriteText(QStringLiteral("BasicSet"), QStringLiteral("BPW"),
                               chkpass->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void Tfrmsystemset::FormClose()
 {
-    if (!GradesChanged)
-        return;
-    Tfrmsplash* splash = Windows().frmsplash;
-    if (!splash)
-        return;
-    try {
-        splash->RefillGrades();
-    } catch (...) {
-        // The start screen keeps whatever it managed to list.
-    }
+    if (GradesChanged)
+        emit gradesChanged();
 }
 
 void Tfrmsystemset::done(int result)

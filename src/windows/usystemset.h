@@ -1,5 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <optional>
+
+struct AdminOutcome;
 
 class QButtonGroup;
 class QCheckBox;
@@ -10,15 +13,40 @@ class QListWidget;
 class QListWidgetItem;
 class QTimer;
 class QToolButton;
-class SettingsStore;
+struct ProgramSettings;
 
 // System settings: the grades (each a settings key and a folder of papers), the start
 // title, full-screen start and the password switch for the administration windows.
 class Tfrmsystemset : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrmsystemset(QWidget* parent = nullptr);
+    explicit Tfrmsystemset(ProgramSettings& settings, QWidget* parent = nullptr);
 
+    void FormShow();
+    void FormClose();
+    void lb_gradeClick();
+    void btnaddClick();
+    void btnsaveClick();
+    void btndeleteClick();
+    void btnappmodifyClick();
+    void chkfullClick();
+    void chkpassClick();
+    void Timer1Timer();
+
+    static constexpr int kFullScreenDelayMs = 10;
+    // Whether grades were added, renamed or deleted since the window was last shown.
+    bool hasGradeChanges() const { return GradesChanged; }
+
+signals:
+    // The window closed after grades were added, renamed or deleted.
+    void gradesChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
     QFrame* pnlmain = nullptr;
     QLabel* Label1 = nullptr;
     QFrame* pnlappname = nullptr;  // the white frame around txt_AppName
@@ -36,33 +64,15 @@ public:
     QToolButton* btndelete = nullptr;
     QCheckBox* chkpass = nullptr;
     QTimer* Timer1 = nullptr;
-
     // Set by every successful add, rename or delete since the window was last shown.
     bool GradesChanged = false;
 
-    void FormShow();
-    void FormClose();
-    void lb_gradeClick();
-    void btnaddClick();
-    void btnsaveClick();
-    void btndeleteClick();
-    void btnappmodifyClick();
-    void chkfullClick();
-    void chkpassClick();
-    void Timer1Timer();
-
-    static constexpr int kFullScreenDelayMs = 10;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
-
-private:
     void FormCreate();
-    SettingsStore* store() const;
     QListWidgetItem* selectedGrade() const;
+    bool reportShared(const AdminOutcome& outcome, const QString& caption, QLineEdit* box);
+    void selectForRetyping(QLineEdit* box);
     void buildControls();
 
+    ProgramSettings& settings_;
     QButtonGroup* toolGroup_ = nullptr;
 };

@@ -1,15 +1,16 @@
 #include "windows/utest.h"
 
-#include "app/application.h"
-#include "app/firstpaint.h"
-#include "app/windowset.h"
 #include "drill/showntext.h"
+#include "drill/timelimits.h"
 #include "platform/keysound.h"
 #include "platform/messagebox.h"
 #include "store/datapaths.h"
-#include "store/fraction.h"
-#include "windows/usplash.h"
+#include "store/settings.h"
+#include "text/lines.h"
+#include "windows/controlnames.h"
+#include "windows/look.h"
 #include "windows/utest_look.h"
+#include "windows/utest_model.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,14 +19,13 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
 namespace {
 
-constexpr int kUntimedIndex = 6;      // "不限制" in the start screen's time list
 constexpr int kCountdownTickMs = 100;
 constexpr int kElapsedTickMs = 1000;
 constexpr int kQuestionHeight = 260;  // the question area above the answer box
@@ -49,8 +49,9 @@ struct NoQuestion : std::runtime_error {
 
 } // namespace
 
-Tfrmtest::Tfrmtest(QWidget* parent)
+Tfrmtest::Tfrmtest(const ProgramSettings& settings, QWidget* parent)
     : QWidget(parent)
+    , settings_(settings)
     , countdownPacer_(&SteadyClock(), kCountdownTickMs)
     , elapsedPacer_(&SteadyClock(), kElapsedTickMs)
 {
@@ -67,12 +68,7 @@ Tfrmtest::Tfrmtest(QWidget* parent)
     tim_All->setInterval(kElapsedTickMs);
     tim_All->setTimerType(Qt::PreciseTimer);
     connect(tim_All, &QTimer::timeout, this, &Tfrmtest::tim_AllTimer);
-
-    // Checking for the MP3 decoder opens its library: the start screen is painted first.
-    if (Tfrmsplash* splash = Windows().frmsplash)
-        AfterFirstPaint(splash, this, [this] { CheckKeySound(); });
-    else
-        CheckKeySound();
+    NameControls({{Timer1, "Timer1"}, {tim_All, "tim_All"}});
 }
 
 void Tfrmtest::CheckKeySound()
@@ -88,10 +84,16 @@ void Tfrmtest::setClock(const MonotonicClock* clock)
     elapsedPacer_.setClock(clock);
 }
 
-bool Tfrmtest::untimed() const
+void Tfrmtest::startTest(const PaperListing& questions, int timeLimitIndex, const QString& caption, QSize outerSize)
 {
-    const Tfrmsplash* splash = Windows().frmsplash;
-    return splash && splash->cmbtime->currentIndex() == kUntimedIndex;
+    questions_ = questions;
+    timeLimitIndex_ = timeLimitIndex;
+    caption_ = caption;
+    outerSize_ = outerSize;
+    // The clock starts now, as the start button is pressed; showing the room takes a moment
+    // of the pupil's time too.
+    course_.arm(timeLimitIndex);
+    syncClocks();
 }
 
 // Frame and size must be settled before the window appears: changing window flags
@@ -112,14 +114,13 @@ void Tfrmtest::showEvent(QShowEvent* event)
 
 void Tfrmtest::setUpWindow()
 {
-    const Tfrmsplash* splash = Windows().frmsplash;
     QSize outer = frameGeometry().size();
-    if (splash) {
-        setWindowTitle(splash->windowTitle());
-        outer = splash->frameGeometry().size();
+    if (outerSize_.isValid()) {
+        setWindowTitle(caption_);
+        outer = outerSize_;
     }
     Qt::WindowFlags flags = Qt::Window;
-    if (App().loaded.FullScreenStart)
+    if (settings_.loaded.FullScreenStart)
         flags |= Qt::FramelessWindowHint;
     else
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -163,21 +164,25 @@ void Tfrmtest::FormShow()
     applyBackground(3);
     pnlfenshu->hide();
     txtkey->hide();
-    course_.clear();
-    LVmodify->setRowCount(0);
 
-    // The start screen armed one of the clocks just before showing us.
+    // A fresh course; its clock has been running since the test was started.
+    course_.arm(timeLimitIndex_);
+    model_->reload();
     countdownPacer_.restart();
     elapsedPacer_.restart();
+    syncClocks();
+    showGauge();
+    pro_time->show();
+    lblprograss->show();
 
     loadQuestions();
-    const bool loadReported = !btn_next->isEnabled();
     try {
         selectRow(0);
         presentQuestion();
     } catch (const std::exception&) {
-        if (!loadReported)
+        if (!course_.loadFailureReported())
             ShowInfo(this, kNotice, LoadFailureText());
+        course_.noteLoadFailure();
         btn_next->setEnabled(false);
     }
 
@@ -185,48 +190,42 @@ void Tfrmtest::FormShow()
     if (course_.rows().isEmpty()) {
         pro_time->hide();
         lblprograss->hide();
-        Timer1->stop();
-        tim_All->stop();
+        course_.stopClock();
+        syncClocks();
     }
-    if (tim_All->isActive()) {
-        pro_time->setMaximum(std::max(1, course_.total()));
-        pro_time->setValue(1);
-    }
+    showGauge();
+}
+
+void Tfrmtest::showGauge()
+{
+    pro_time->setMaximum(course_.gaugeMaximum());
+    pro_time->setValue(course_.gaugeValue());
+}
+
+void Tfrmtest::syncClocks()
+{
+    const auto sync = [](QTimer* timer, bool running, TickPacer& pacer) {
+        if (running && !timer->isActive()) {
+            timer->start();
+            pacer.restart();
+        } else if (!running) {
+            timer->stop();
+        }
+    };
+    sync(Timer1, course_.countdownRunning(), countdownPacer_);
+    sync(tim_All, course_.elapsedRunning(), elapsedPacer_);
 }
 
 void Tfrmtest::loadQuestions()
 {
-    const Tfrmsplash* splash = Windows().frmsplash;
-    if (!splash)
-        return;
-    const PaperListing listing = splash->xmldoc.listQuestions();
-    for (const QuestionItem& item : listing.items)
+    // One reset for a paper of many thousands of questions.
+    for (const QuestionItem& item : questions_.items)
         course_.addQuestion(item);
-    {
-        // One batch for a paper of many thousands of questions: the list's own change
-        // signals and repaints wait until it is filled.
-        const QSignalBlocker block(LVmodify);
-        LVmodify->setUpdatesEnabled(false);
-        LVmodify->setRowCount(int(course_.rows().size()));
-        for (int i = 0; i < course_.rows().size(); ++i)
-            writeRow(i);
-        LVmodify->setUpdatesEnabled(true);
-    }
-    if (!listing.complete) {
+    model_->reload();
+    if (!questions_.complete) {
         ShowInfo(this, kNotice, LoadFailureText());
+        course_.noteLoadFailure();
         btn_next->setEnabled(false);
-    }
-}
-
-void Tfrmtest::writeRow(int index)
-{
-    const QuestionRow& row = course_.rows().at(index);
-    const QString cells[] = {row.number, row.question, row.answer, row.typed, row.mark, row.type};
-    for (int column = 0; column < 6; ++column) {
-        if (QTableWidgetItem* item = LVmodify->item(index, column))
-            item->setText(cells[column]);
-        else
-            LVmodify->setItem(index, column, new QTableWidgetItem(cells[column]));
     }
 }
 
@@ -235,8 +234,9 @@ void Tfrmtest::writeRow(int index)
 void Tfrmtest::selectRow(int index)
 {
     course_.select(index);
-    const QSignalBlocker block(LVmodify);
-    LVmodify->setCurrentCell(index, 0);
+    selectingRow_ = true;
+    LVmodify->setCurrentIndex(model_->index(index, 0));
+    selectingRow_ = false;
 }
 
 void Tfrmtest::LVmodifyClick()
@@ -249,9 +249,11 @@ void Tfrmtest::LVmodifyClick()
 
 void Tfrmtest::LVmodifyChange()
 {
+    if (selectingRow_)
+        return;
     try {
         if (pnlshow->isHidden())
-            course_.select(LVmodify->currentRow());
+            course_.select(LVmodify->currentIndex().row());
         LVmodifyClick();
     } catch (const std::exception&) {
         // A question that cannot be shown is passed over here; judging it reports it.
@@ -269,7 +271,7 @@ void Tfrmtest::presentQuestion()
     lbl_show->setTextFormat(Qt::PlainText);
     lbl_show->setText(ElideLongText(row.question, kShownLabelChars));
     startClock();
-    if (course_.currentType() == kFractionType)
+    if (IsFractionType(course_.currentType()))
         presentFraction(row.answer);
     else
         presentSingleBox();
@@ -322,31 +324,18 @@ void Tfrmtest::presentSingleBox()
     txtkey->setFocus();
 }
 
+// The countdown resumes from where it stood with every question.
 void Tfrmtest::startClock()
 {
-    if (untimed()) {
-        if (!tim_All->isActive()) {
-            tim_All->start();
-            elapsedPacer_.restart();
-        }
-    } else {
-        enableCountdown();
-    }
-}
-
-// The countdown resumes from the gauge's position with every question.
-void Tfrmtest::enableCountdown()
-{
-    if (Timer1->isActive())
-        return;
-    Timer1->start();
-    countdownPacer_.restart();
+    course_.presentClock();
+    syncClocks();
 }
 
 void Tfrmtest::txtkeyKeyDown()
 {
     // Only the time before the first key of a question counts: typing is never rushed.
-    Timer1->stop();
+    course_.pauseForKey();
+    syncClocks();
 }
 
 void Tfrmtest::txtkeyKeyUp(int key)
@@ -410,21 +399,21 @@ AnswerBoxes Tfrmtest::readBoxes() const
 void Tfrmtest::judgeCurrent()
 {
     course_.submit(readBoxes());
-    writeRow(course_.current());
+    model_->rowJudged(course_.current());
 }
 
 void Tfrmtest::btn_nextClick()
 {
-    if (!btn_next->isEnabled() || btn_next->isHidden() || !course_.hasCurrent())
+    if (!course_.canAnswer())
         return;
     try {
         judgeCurrent();
-        if (tim_All->isActive())
-            pro_time->setValue(std::min(pro_time->maximum(), pro_time->value() + 1));
+        if (course_.elapsedRunning()) {
+            course_.advanceGauge();
+            showGauge();
+        }
         if (course_.isLast()) {
-            const int seconds = untimed() ? ElapsedSeconds
-                                          : TimedSecondsUsed(pro_time->maximum(), pro_time->value());
-            EndTest(FinishedMessage(), FinishedSummary(course_.answered(), course_.right(), seconds),
+            EndTest(FinishedMessage(), FinishedSummary(course_.answered(), course_.right(), course_.secondsUsed()),
                     kFinishedPoints);
         } else {
             selectRow(course_.current() + 1);
@@ -437,36 +426,36 @@ void Tfrmtest::btn_nextClick()
 
 void Tfrmtest::Timer1Timer()
 {
-    if (!Timer1->isActive())
-        return;  // stopped by a key or by the end of the test
-    const int position = std::max(0, pro_time->value() - countdownPacer_.ticksDue());
-    pro_time->setValue(position);
-    lblprograss->setText(RemainingText(position));
-    if (position >= 1)
+    if (!course_.countdownRunning())
+        return;  // paused by a key, or the test is over
+    const bool timeUp = course_.countDown(countdownPacer_.ticksDue());
+    showGauge();
+    lblprograss->setText(RemainingText(course_.ticksLeft()));
+    if (!timeUp)
         return;
-    Timer1->stop();
+    syncClocks();
     try {
         judgeCurrent();
     } catch (const std::exception& e) {
         ReportUnhandledError(QString::fromStdString(e.what()));
         return;
     }
-    const QString limit = Windows().frmsplash ? Windows().frmsplash->cmbtime->currentText() : QString();
-    EndTest(TimeUpMessage(limit), TimeUpSummary(course_.answered(), course_.right()), kTimeUpPoints);
+    EndTest(TimeUpMessage(course_.timeLimitText()), TimeUpSummary(course_.answered(), course_.right()),
+            kTimeUpPoints);
 }
 
 void Tfrmtest::tim_AllTimer()
 {
-    if (!tim_All->isActive())
+    if (!course_.elapsedRunning())
         return;
-    ElapsedSeconds += elapsedPacer_.ticksDue();
-    lblprograss->setText(ElapsedText(course_.total(), course_.current(), ElapsedSeconds));
+    course_.countSeconds(elapsedPacer_.ticksDue());
+    lblprograss->setText(ElapsedText(course_.total(), course_.current(), course_.elapsedSeconds()));
 }
 
 void Tfrmtest::EndTest(const QString& message, const QString& summary, int pointSize)
 {
-    Timer1->stop();
-    tim_All->stop();
+    course_.end();
+    syncClocks();
     ShowInfo(this, QStringLiteral("测试完成！"), message);
 
     lbl_show->setWordWrap(true);
@@ -492,14 +481,14 @@ void Tfrmtest::EndTest(const QString& message, const QString& summary, int point
 void Tfrmtest::TrimUnanswered()
 {
     course_.trimUnanswered();
-    LVmodify->setRowCount(int(course_.rows().size()));
+    model_->reload();
 }
 
 void Tfrmtest::btnquitClick()
 {
-    Timer1->stop();
-    tim_All->stop();
-    btnback->show();
+    course_.stopClock();
+    syncClocks();
+    course_.leaveToStart();
     close();
 }
 
@@ -510,7 +499,7 @@ void Tfrmtest::btnbackClick()
 
 void Tfrmtest::btnexitClick()
 {
-    btnback->hide();
+    course_.leaveProgram();
     close();
 }
 
@@ -518,16 +507,10 @@ void Tfrmtest::btnexitClick()
 // close box and "退出" end the program.
 void Tfrmtest::closeEvent(QCloseEvent* event)
 {
-    Timer1->stop();
-    tim_All->stop();
+    course_.stopClock();
+    syncClocks();
     event->accept();
-    Tfrmsplash* splash = Windows().frmsplash;
-    if (!splash)
-        return;
-    if (!btnback->isHidden())
-        splash->show();
-    else
-        splash->close();
+    emit left(course_.returnsToStart() ? RoomExit::BackToStart : RoomExit::EndProgram);
 }
 
 void Tfrmtest::resizeEvent(QResizeEvent* event)

@@ -2,6 +2,7 @@
 #include "drill/course.h"
 #include "drill/keypairing.h"
 #include "drill/pacer.h"
+#include "store/paper.h"
 
 #include <QWidget>
 
@@ -12,45 +13,24 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QToolButton;
-class QTableWidget;
+class QTableView;
+class TestRowsModel;
+struct ProgramSettings;
+
+// How the pupil left the test room: back to the start screen, or out of the program.
+enum class RoomExit { BackToStart, EndProgram };
 
 // The test room: one paper, one question at a time, judged at once; at the end a
 // summary and the review of every question.
 class Tfrmtest : public QWidget {
     Q_OBJECT
 public:
-    explicit Tfrmtest(QWidget* parent = nullptr);
+    explicit Tfrmtest(const ProgramSettings& settings, QWidget* parent = nullptr);
 
-    // Armed by the start screen before it shows the test room.
-    QProgressBar* pro_time = nullptr;  // the countdown gauge, in 100 ms ticks
-    QLabel* lblprograss = nullptr;
-    QTimer* Timer1 = nullptr;          // countdown, 100 ms
-    QTimer* tim_All = nullptr;         // elapsed time, 1 s
-    int ElapsedSeconds = 0;
-
-    QLabel* imgbg = nullptr;
-    QLabel* lblstate = nullptr;
-    QToolButton* btnquit = nullptr;
-    QToolButton* btnface = nullptr;
-    QToolButton* btnexit = nullptr;
-    QLabel* lbl_show = nullptr;
-    QLineEdit* txtkey = nullptr;
-    QFrame* pnlfenshu = nullptr;
-    QLineEdit* edit1 = nullptr;  // numerator
-    QLineEdit* edit2 = nullptr;  // denominator
-    QLineEdit* edit3 = nullptr;  // whole number
-    QFrame* shpfac = nullptr;    // fraction bar
-    QPushButton* btn_next = nullptr;
-    QPushButton* btnshow = nullptr;
-    QPushButton* btnback = nullptr;
-
-    // Review panel.
-    QFrame* pnlshow = nullptr;
-    QLabel* lblclose = nullptr;
-    QTableWidget* LVmodify = nullptr;
-    QLabel* lbltimu = nullptr;
-    QLabel* lbldaan = nullptr;
-    QLabel* lblmykey = nullptr;
+    // Takes the next test: its questions, the time limit chosen on the start screen (an
+    // index of TimeLimitItems) and the start screen's caption and outer size, which the
+    // room takes as its own. Showing the room then starts the test.
+    void startTest(const PaperListing& questions, int timeLimitIndex, const QString& caption, QSize outerSize);
 
     const TestCourse& course() const { return course_; }
     int BackgroundIndex() const { return backgroundIndex_; }
@@ -78,6 +58,11 @@ public:
     // Warns when the key sound cannot be played (run once the start screen is painted).
     void CheckKeySound();
 
+signals:
+    // The room has closed: "返回" or the end of a test lead back to the start screen,
+    // "退出" or the close box during a test end the program.
+    void left(RoomExit how);
+
 protected:
     void setVisible(bool visible) override;
     void showEvent(QShowEvent* event) override;
@@ -86,6 +71,33 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QProgressBar* pro_time = nullptr;  // shows the course's gauge
+    QLabel* lblprograss = nullptr;
+    QTimer* Timer1 = nullptr;          // countdown, 100 ms
+    QTimer* tim_All = nullptr;         // elapsed time, 1 s
+    QLabel* imgbg = nullptr;
+    QLabel* lblstate = nullptr;
+    QToolButton* btnquit = nullptr;
+    QToolButton* btnface = nullptr;
+    QToolButton* btnexit = nullptr;
+    QLabel* lbl_show = nullptr;
+    QLineEdit* txtkey = nullptr;
+    QFrame* pnlfenshu = nullptr;
+    QLineEdit* edit1 = nullptr;  // numerator
+    QLineEdit* edit2 = nullptr;  // denominator
+    QLineEdit* edit3 = nullptr;  // whole number
+    QFrame* shpfac = nullptr;    // fraction bar
+    QPushButton* btn_next = nullptr;
+    QPushButton* btnshow = nullptr;
+    QPushButton* btnback = nullptr;
+    // Review panel.
+    QFrame* pnlshow = nullptr;
+    QLabel* lblclose = nullptr;
+    QTableView* LVmodify = nullptr;
+    QLabel* lbltimu = nullptr;
+    QLabel* lbldaan = nullptr;
+    QLabel* lblmykey = nullptr;
+
     void buildControls();
     void buildReview();
     void setUpWindow();
@@ -95,17 +107,24 @@ private:
     void presentSingleBox();
     void showDetails();
     void startClock();
-    void enableCountdown();
+    // Starts and stops the two timers as the course's clock says.
+    void syncClocks();
+    void showGauge();
     AnswerBoxes readBoxes() const;
     void judgeCurrent();
-    void writeRow(int index);
     void selectRow(int index);
-    bool untimed() const;
     void applyBackground(int index);
     void applyScheme(int index);
     void loadBackgroundPicture();
 
+    const ProgramSettings& settings_;
     TestCourse course_;
+    TestRowsModel* model_ = nullptr;
+    bool selectingRow_ = false;  // the room moves the list's current row itself
+    PaperListing questions_;
+    int timeLimitIndex_ = 0;
+    QString caption_;
+    QSize outerSize_;
     KeyPairing txtkeyKeys_;
     TickPacer countdownPacer_;
     TickPacer elapsedPacer_;

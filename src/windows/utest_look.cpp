@@ -1,9 +1,10 @@
 #include "windows/utest_look.h"
 
-#include "app/application.h"
 #include "platform/fonts.h"
+#include "platform/messagebox.h"
 #include "store/datapaths.h"
 #include "windows/controlnames.h"
+#include "windows/look.h"
 #include "windows/utest.h"
 
 #include <QFrame>
@@ -26,14 +27,6 @@ const SkinScheme kSchemes[kSkinCount] = {
     {QColor(0x00, 0x00, 0x00), QColor(0x00, 0x80, 0xC0), QColor(0xFF, 0xFF, 0x00), QColor(0x5B, 0xC5, 0xDF)},
 };
 
-QFont PixelFont(const QString& family, int pixels, bool bold = false)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 // Decodes the picture straight at the size it is shown: a full-screen JPEG scaled at load
 // costs far less than a full-size one scaled at every paint.
 QPixmap LoadPicture(const QString& path, const QSize& size)
@@ -46,20 +39,7 @@ QPixmap LoadPicture(const QString& path, const QSize& size)
 
 QToolButton* GlyphButton(QWidget* parent, const QString& text, const QString& hint, Glyph glyph)
 {
-    auto* button = new QToolButton(parent);
-    button->setText(text);
-    button->setToolTip(hint);
-    button->setIcon(GlyphIcon(glyph));
-    button->setIconSize(QSize(28, 28));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(PixelFont(QStringLiteral("楷体"), 19));
-    button->setStyleSheet(QStringLiteral(
-        "QToolButton { color: white; background: rgba(0, 0, 0, 60); border: none; border-radius: 6px; }"
-        "QToolButton:hover { background: rgba(0, 0, 0, 110); }"
-        "QToolButton:pressed { background: rgba(0, 0, 0, 150); }"));
+    QToolButton* button = MakeToolButton(parent, text, GlyphIcon(glyph), ToolButtonLook::TestRoom, hint);
     button->setGeometry(0, 8, 60, 56);
     return button;
 }
@@ -105,13 +85,6 @@ const SkinScheme& SchemeOf(int index)
 QString BackgroundPicturePath(int index)
 {
     return dataPath(QStringLiteral("DATA\\bg\\%1.jpg").arg(index));
-}
-
-void SetLabelColour(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
 }
 
 QFont FractionFont(const QFont& base)

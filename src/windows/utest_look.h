@@ -22,8 +22,6 @@ const SkinScheme& SchemeOf(int index);
 // "DATA\bg\<index>.jpg" below the program folder.
 QString BackgroundPicturePath(int index);
 
-void SetLabelColour(QLabel* label, const QColor& colour);
-
 // 宋体 for drawn fractions. The paper editor lines a fraction up in half-width columns
 // (a space and a digit half as wide as a bar character), with lines set close together;
 // a SimSun-like face keeps both, so it comes first where it is installed.

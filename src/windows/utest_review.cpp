@@ -4,27 +4,21 @@
 #include "drill/showntext.h"
 #include "windows/controlnames.h"
 #include "windows/listfit.h"
+#include "windows/look.h"
 #include "windows/utest_look.h"
+#include "windows/utest_model.h"
 
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kPanelWidth = 1000;
 constexpr int kPanelHeight = 571;
-
-QFont PixelFont(const QString& family, int pixels, bool bold = false)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 QFrame* ColouredPanel(QWidget* parent, const QString& name, const QString& colour, const QRect& geometry)
 {
@@ -92,11 +86,10 @@ void Tfrmtest::buildReview()
 
     QFrame* body = ColouredPanel(pnlshow, QStringLiteral("Panel14"), QStringLiteral("#F2F9F9"),
                                  QRect(2, 35, 996, 534));
-    LVmodify = new QTableWidget(0, 6, body);
+    LVmodify = new QTableView(body);
+    model_ = new TestRowsModel(&course_, this);
+    LVmodify->setModel(model_);
     LVmodify->setGeometry(0, 0, 425, 534);
-    LVmodify->setHorizontalHeaderLabels({QStringLiteral("题号"), QStringLiteral("题目"), QStringLiteral("答案"),
-                                         QStringLiteral("我的答案"), QStringLiteral("对错情况"),
-                                         QStringLiteral("题型")});
     LVmodify->setFont(PixelFont(QStringLiteral("Lucida Sans Unicode"), 12));
     LVmodify->setShowGrid(true);
     LVmodify->setItemDelegate(new OneLineDelegate(LVmodify));
@@ -118,12 +111,12 @@ void Tfrmtest::buildReview()
     }
     FitColumnsToList(LVmodify, 1);  // the question column
     LVmodify->setStyleSheet(QStringLiteral(
-        "QTableWidget { background: #63B1B1; color: black; gridline-color: #4A9494; border: none;"
+        "QTableView { background: #63B1B1; color: black; gridline-color: #4A9494; border: none;"
         " selection-background-color: #1F6F8B; selection-color: white; }"
         "QHeaderView::section { background: #D6ECEC; color: #204040; border: none;"
         " border-right: 1px solid #9CC8C8; border-bottom: 1px solid #9CC8C8; padding: 2px; }"));
-    connect(LVmodify, &QTableWidget::currentCellChanged, this, [this] { LVmodifyChange(); });
-    connect(LVmodify, &QTableWidget::cellClicked, this, [this] { LVmodifyClick(); });
+    connect(LVmodify->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { LVmodifyChange(); });
+    connect(LVmodify, &QAbstractItemView::clicked, this, [this] { LVmodifyClick(); });
 
     auto* details = new QWidget(body);
     details->setGeometry(425, 0, 571, 534);
@@ -165,8 +158,9 @@ void Tfrmtest::btnshowClick()
     pnlshow->show();
     pnlshow->raise();
     try {
-        const QSignalBlocker block(LVmodify);
-        LVmodify->setCurrentCell(0, 0);
+        selectingRow_ = true;
+        LVmodify->setCurrentIndex(model_->index(0, 0));
+        selectingRow_ = false;
         showDetails();
     } catch (const std::exception&) {
     }
@@ -177,13 +171,13 @@ void Tfrmtest::showDetails()
     lbltimu->clear();
     lbldaan->clear();
     lblmykey->clear();
-    const int index = LVmodify->currentRow();
+    const int index = LVmodify->currentIndex().row();
     if (index < 0 || index >= course_.rows().size())
         return;
     const QuestionRow& row = course_.rows().at(index);
     SetEvenSignText(lbltimu, ElideLongText(row.question, kShownLabelChars));
     SetEvenSignText(lbldaan, ElideLongText(row.answer, kShownLabelChars));
-    const bool fraction = ParseQuestionType(row.type) == kFractionType;
+    const bool fraction = IsFractionType(row.type);
     if (row.mark == kMarkRight)  // a right answer is shown in its correct form
         SetEvenSignText(lblmykey, ElideLongText(row.answer, kShownLabelChars));
     else if (fraction)

@@ -1,16 +1,12 @@
 #include "windows/utestset.h"
 
-#include "app/windowset.h"
 #include "platform/messagebox.h"
-#include "store/datapaths.h"
-#include "store/fraction.h"
-#include "store/gradefolders.h"
+#include "store/administration.h"
 #include "store/names.h"
 #include "store/paper.h"
 #include "store/settings.h"
-#include "windows/adminstyle.h"
 #include "windows/controlnames.h"
-#include "windows/usplash.h"
+#include "windows/look.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -23,26 +19,14 @@
 #include <QToolButton>
 
 namespace {
-const QString kPaperSuffix = QStringLiteral(".tpz");
 const QString kAddCaption = QStringLiteral("增加试卷说明！");
 const QString kRenameCaption = QStringLiteral("修改试卷说明！");
 const QString kDeleteCaption = QStringLiteral("删除试卷说明！");
-
-// The reason the system gave, if any, comes before the support line.
-QString withSupport(const QString& text, const QString& why = QString())
-{
-    return text + (why.isEmpty() ? QString() : QStringLiteral("\r\r原因：") + why) + QStringLiteral("\r\r")
-        + SupportLine();
-}
-
-QString templatePath()
-{
-    return dataPath(QStringLiteral("Data\\self\\basicSJ.tpz"));
-}
 } // namespace
 
-TfrmTestSet::TfrmTestSet(QWidget* parent)
+TfrmTestSet::TfrmTestSet(const SettingsStore& store, QWidget* parent)
     : QDialog(parent)
+    , store_(store)
 {
     setWindowTitle(QStringLiteral("试卷管理"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -80,15 +64,15 @@ void TfrmTestSet::buildControls()
                        yahei16Bold, Qt::black, Qt::AlignCenter);
     MakeLine(pnlmain, 526, 143, 220);
     txt_test_add = MakeEdit(pnlmain, QRect(557, 169, 167, 32), yahei21, false, true);
-    btnadd = MakeToolButton(pnlmain, QStringLiteral(" 增加试卷"), AdminGlyph::Add,
+    btnadd = MakeAdminToolButton(pnlmain, QStringLiteral(" 增加试卷"), AdminGlyph::Add,
                             QRect(557, 218, 167, 44), toolGroup_);
     Label6 = MakeLabel(pnlmain, QStringLiteral("修改名称请在下方："), QRect(557, 306, 167, 29),
                        yahei16Bold, Qt::black, Qt::AlignCenter);
     MakeLine(pnlmain, 526, 349, 220);
     txt_test_cur = MakeEdit(pnlmain, QRect(557, 375, 167, 36), yahei21, true, true);
-    btnsave = MakeToolButton(pnlmain, QStringLiteral(" 保存试卷"), AdminGlyph::Save,
+    btnsave = MakeAdminToolButton(pnlmain, QStringLiteral(" 保存试卷"), AdminGlyph::Save,
                              QRect(557, 428, 167, 44), toolGroup_);
-    btndelete = MakeToolButton(pnlmain, QStringLiteral(" 删除试卷"), AdminGlyph::Delete,
+    btndelete = MakeAdminToolButton(pnlmain, QStringLiteral(" 删除试卷"), AdminGlyph::Delete,
                                QRect(557, 485, 167, 44), toolGroup_);
 
     NameControls({{Label1, "Label1"}, {cmbgrade, "cmbgrade"}, {Label4, "Label4"}, {Label2, "Label2"},
@@ -123,8 +107,7 @@ void TfrmTestSet::FormShow()
     txt_test_add->clear();
     txt_test_cur->clear();
     cmbgrade->clear();
-    if (App().settings)
-        cmbgrade->addItems(ListGrades(*App().settings));
+    cmbgrade->addItems(ListGrades(store_));
     if (cmbgrade->count() > 0)
         cmbgrade->setCurrentIndex(0);
     cmbgradeChange();
@@ -156,144 +139,134 @@ void TfrmTestSet::lb_shijuanClick()
         txt_test_cur->setText(item->text());
 }
 
-bool TfrmTestSet::refuseWithoutGrade()
+std::optional<QString> TfrmTestSet::chosenGrade() const
 {
-    if (cmbgrade->currentIndex() >= 0)
+    return cmbgrade->currentIndex() >= 0 ? std::optional<QString>(cmbgrade->currentText()) : std::nullopt;
+}
+
+// The messages all three changes share: no grade to work in, a name unfit for a file.
+// False when the outcome is neither.
+bool TfrmTestSet::reportShared(const AdminOutcome& outcome, const QString& caption, QLineEdit* box)
+{
+    switch (outcome.result) {
+    case AdminResult::NoGrade:
+        ShowInfo(this, QStringLiteral("年级类型没有设置！"), QStringLiteral("请先通过系统设置，设置年级类型！"));
+        return true;
+    case AdminResult::UnsafeName:
+        ShowInfo(this, caption, UnsafeNameText());
+        box->setFocus();
+        box->selectAll();
+        return true;
+    default:
         return false;
-    ShowInfo(this, QStringLiteral("年级类型没有设置！"), QStringLiteral("请先通过系统设置，设置年级类型！"));
-    return true;
+    }
 }
 
 void TfrmTestSet::btnaddClick()
 {
-    if (refuseWithoutGrade())
-        return;
-    const QString name = TrimBlanks(txt_test_add->text());
-    if (name.isEmpty()) {
+    const AdminOutcome outcome = AddPaper(chosenGrade(), ListedTexts(lb_shijuan), txt_test_add->text());
+    switch (outcome.result) {
+    case AdminResult::EmptyName:
         ShowInfo(this, kAddCaption, QStringLiteral("请输入要增加的试卷名称！"));
         txt_test_add->setFocus();
         return;
-    }
-    for (int i = 0; i < lb_shijuan->count(); ++i) {
-        if (lb_shijuan->item(i)->text() == name) {
-            ShowInfo(this, kAddCaption, QStringLiteral("已经有【") + name + QStringLiteral("】这张试卷了！"));
-            txt_test_add->setFocus();
-            txt_test_add->selectAll();
-            return;
-        }
-    }
-    const QString grade = cmbgrade->currentText();
-    if (!IsSafeName(name, kPaperSuffix) || !StaysInFolder(grade)) {
-        ShowInfo(this, kAddCaption, UnsafeNameText());
+    case AdminResult::Duplicate:
+        ShowInfo(this, kAddCaption, QStringLiteral("已经有【") + outcome.name + QStringLiteral("】这张试卷了！"));
         txt_test_add->setFocus();
         txt_test_add->selectAll();
         return;
-    }
-    // An existing file of that name is adopted as it is; the copy never overwrites.
-    QString why;
-    if (CopyFileNoReplace(templatePath(), PaperPath(grade, name), &why) == CopyResult::Failed) {
+    case AdminResult::TemplateNotCopied:
         ShowInfo(this, QStringLiteral("说明！"),
-                 withSupport(QStringLiteral("无法创建存放该试卷的目录！\r\r请检查软件是否安装完整！"), why));
+                 WithSupport(QStringLiteral("无法创建存放该试卷的目录！\r\r请检查软件是否安装完整！"), outcome.why));
         return;
+    default:
+        break;
     }
-    lb_shijuan->addItem(name);
+    if (reportShared(outcome, kAddCaption, txt_test_add) || !outcome.done())
+        return;
+    // A file of that name that was there already is listed as it is.
+    lb_shijuan->addItem(outcome.name);
     txt_test_add->clear();
-    ShowInfo(this, QStringLiteral("增加试卷成功！"), QStringLiteral("已经成功添加【") + name + QStringLiteral("】！"));
+    ShowInfo(this, QStringLiteral("增加试卷成功！"), QStringLiteral("已经成功添加【") + outcome.name + QStringLiteral("】！"));
     PapersChanged = true;
 }
 
 void TfrmTestSet::btnsaveClick()
 {
-    if (refuseWithoutGrade())
-        return;
-    QListWidgetItem* selected = selectedPaper();
-    if (!selected) {
+    const auto ask = [this](const QString& oldName, const QString& newName) {
+        return AskYesNo(this, QStringLiteral("您确定要修改当前所选的试卷吗？"),
+                        QStringLiteral("本操作会将试卷【") + oldName + QStringLiteral("】，修改为【") + newName
+                            + QStringLiteral("】！"));
+    };
+    const AdminOutcome outcome =
+        RenamePaper(chosenGrade(), ListedTexts(lb_shijuan), SelectedText(lb_shijuan), txt_test_cur->text(), ask);
+    switch (outcome.result) {
+    case AdminResult::NoSelection:
         ShowInfo(this, kRenameCaption, QStringLiteral("当前没有选中要修改的试卷！"));
         return;
-    }
-    const QString newName = TrimBlanks(txt_test_cur->text());
-    if (newName.isEmpty()) {
+    case AdminResult::EmptyName:
         ShowInfo(this, kRenameCaption, QStringLiteral("请输入新的试卷名称！"));
         txt_test_cur->setFocus();
         return;
-    }
-    for (int i = 0; i < lb_shijuan->count(); ++i) {
-        const QString entry = lb_shijuan->item(i)->text();
-        if (entry == newName) {
-            ShowInfo(this, kRenameCaption,
-                     QStringLiteral("当前已经存在试卷【") + entry + QStringLiteral("】！") + QStringLiteral("\r\r")
-                         + QStringLiteral("试卷的名字不能重复，请查检！"));
-            return;
-        }
-    }
-    const QString grade = cmbgrade->currentText();
-    if (!IsSafeName(newName, kPaperSuffix) || !StaysInFolder(grade)) {
-        ShowInfo(this, kRenameCaption, UnsafeNameText());
-        txt_test_cur->setFocus();
-        txt_test_cur->selectAll();
+    case AdminResult::Duplicate:
+        ShowInfo(this, kRenameCaption,
+                 QStringLiteral("当前已经存在试卷【") + outcome.name + QStringLiteral("】！") + QStringLiteral("\r\r")
+                     + QStringLiteral("试卷的名字不能重复，请查检！"));
         return;
-    }
-    const QString oldName = selected->text();
-    if (!AskYesNo(this, QStringLiteral("您确定要修改当前所选的试卷吗？"),
-                  QStringLiteral("本操作会将试卷【") + oldName + QStringLiteral("】，修改为【") + newName
-                      + QStringLiteral("】！")))
+    case AdminResult::PaperNotMoved:
+        ShowInfo(this, kRenameCaption,
+                 WithSupport(QStringLiteral("无法修改试卷！\r\r请检查原试卷是否存在！"), outcome.why));
         return;
-
-    const QString oldPath = StaysInFolder(oldName) ? PaperPath(grade, oldName) : QString();
-    QString why;
-    if (!oldPath.isEmpty() && EntryExists(oldPath)) {
-        const QString newPath = RenameTarget(oldPath, PaperPath(grade, newName), newName + kPaperSuffix);
-        if (!MoveFileNoReplace(oldPath, newPath, &why)) {
-            ShowInfo(this, kRenameCaption,
-                     withSupport(QStringLiteral("无法修改试卷！\r\r请检查原试卷是否存在！"), why));
-            return;
-        }
-    } else if (CopyFileNoReplace(templatePath(), PaperPath(grade, newName), &why) == CopyResult::Failed) {
+    case AdminResult::TemplateNotCopied:
         ShowInfo(this, QStringLiteral("说明！"),
-                 withSupport(QStringLiteral("无法修改试卷！\r\r请检查软件是否安装完整！"), why));
+                 WithSupport(QStringLiteral("无法修改试卷！\r\r请检查软件是否安装完整！"), outcome.why));
         return;
+    default:
+        break;
     }
+    if (reportShared(outcome, kRenameCaption, txt_test_cur) || !outcome.done())
+        return;
     ShowInfo(this, QStringLiteral("修改试卷名称成功！"),
-             QStringLiteral("已经成功将【") + oldName + QStringLiteral("】修改为【") + newName + QStringLiteral("】！"));
+             QStringLiteral("已经成功将【") + outcome.oldName + QStringLiteral("】修改为【") + outcome.name
+                 + QStringLiteral("】！"));
     PapersChanged = true;
     {
         // Renaming the entry must not copy anything back into the rename box.
         const QSignalBlocker block(lb_shijuan);
-        selected->setText(newName);
+        selectedPaper()->setText(outcome.name);
     }
 }
 
 void TfrmTestSet::btndeleteClick()
 {
-    if (refuseWithoutGrade())
-        return;
-    QListWidgetItem* selected = selectedPaper();
-    if (!selected) {
+    const auto ask = [this](const QString& name, const QString&) {
+        return AskYesNo(this, QStringLiteral("您确定要删除当前所选的试卷吗？"),
+                        QStringLiteral("本操作会删除试卷【") + name + QStringLiteral("】！") + QStringLiteral("\r\r")
+                            + QStringLiteral("请谨慎操作！"));
+    };
+    const AdminOutcome outcome = DeletePaper(chosenGrade(), SelectedText(lb_shijuan), ask);
+    switch (outcome.result) {
+    case AdminResult::NoSelection:
         ShowInfo(this, kDeleteCaption, QStringLiteral("当前没有选中要删除的试卷！"));
         return;
-    }
-    const QString name = selected->text();
-    if (!AskYesNo(this, QStringLiteral("您确定要删除当前所选的试卷吗？"),
-                  QStringLiteral("本操作会删除试卷【") + name + QStringLiteral("】！") + QStringLiteral("\r\r")
-                      + QStringLiteral("请谨慎操作！")))
-        return;
-    const QString grade = cmbgrade->currentText();
-    const QString path =
-        StaysInFolder(name) && StaysInFolder(grade) ? PaperPath(grade, name) : QString();
-    QString why;
-    if (!path.isEmpty() && EntryExists(path) && !DeletePaperFile(path, &why)) {
+    case AdminResult::PaperNotDeleted:
         ShowInfo(this, QStringLiteral("删除试卷失败！"),
-                 QStringLiteral("试卷【") + name + QStringLiteral("】删除失败！") + QStringLiteral("\r\r")
-                     + QStringLiteral("请检查文件是否正在使用。")
-                     + (why.isEmpty() ? QString() : QStringLiteral("\r\r原因：") + why));
+                 WithReason(QStringLiteral("试卷【") + outcome.name + QStringLiteral("】删除失败！")
+                                + QStringLiteral("\r\r") + QStringLiteral("请检查文件是否正在使用。"),
+                            outcome.why));
         return;
+    default:
+        break;
     }
-    ShowInfo(this, QStringLiteral("删除试卷成功！"), QStringLiteral("已经将试卷【") + name + QStringLiteral("】成功删除！"));
+    if (reportShared(outcome, kDeleteCaption, txt_test_cur) || !outcome.done())
+        return;
+    // Also when the file had vanished: the paper leaves the list either way.
+    ShowInfo(this, QStringLiteral("删除试卷成功！"), QStringLiteral("已经将试卷【") + outcome.name + QStringLiteral("】成功删除！"));
     PapersChanged = true;
     txt_test_cur->clear();
     {
         const QSignalBlocker block(lb_shijuan);
-        delete lb_shijuan->takeItem(lb_shijuan->row(selected));
+        delete lb_shijuan->takeItem(lb_shijuan->row(selectedPaper()));
         lb_shijuan->setCurrentRow(-1);
         lb_shijuan->clearSelection();
     }
@@ -301,11 +274,8 @@ void TfrmTestSet::btndeleteClick()
 
 void TfrmTestSet::FormClose()
 {
-    if (!PapersChanged)
-        return;
-    Tfrmsplash* splash = Windows().frmsplash;
-    if (splash && splash->cmbgrade && splash->cmbgrade->count() > 0)
-        splash->cmbgradeChange();
+    if (PapersChanged)
+        emit papersChanged();
 }
 
 void TfrmTestSet::done(int result)

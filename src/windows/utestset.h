@@ -1,5 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <optional>
+
+struct AdminOutcome;
 
 class QButtonGroup;
 class QComboBox;
@@ -9,14 +12,35 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QToolButton;
+class SettingsStore;
 
 // Paper management: the papers of a grade as whole files (made from the template,
 // renamed, deleted). It never opens a paper's content.
 class TfrmTestSet : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmTestSet(QWidget* parent = nullptr);
+    explicit TfrmTestSet(const SettingsStore& store, QWidget* parent = nullptr);
 
+    void FormShow();
+    void FormClose();
+    void cmbgradeChange();
+    void lb_shijuanClick();
+    void btnaddClick();
+    void btnsaveClick();
+    void btndeleteClick();
+    // Whether papers were added, renamed or deleted since the window was last shown.
+    bool hasPaperChanges() const { return PapersChanged; }
+
+signals:
+    // The window closed after papers were added, renamed or deleted.
+    void papersChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
     QFrame* pnlmain = nullptr;
     QLabel* Label1 = nullptr;
     QComboBox* cmbgrade = nullptr;
@@ -30,27 +54,14 @@ public:
     QLineEdit* txt_test_cur = nullptr;
     QToolButton* btnsave = nullptr;
     QToolButton* btndelete = nullptr;
-
     // Set by every successful add, rename or delete since the window was last shown.
     bool PapersChanged = false;
 
-    void FormShow();
-    void FormClose();
-    void cmbgradeChange();
-    void lb_shijuanClick();
-    void btnaddClick();
-    void btnsaveClick();
-    void btndeleteClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
-
-private:
     void buildControls();
     QListWidgetItem* selectedPaper() const;
-    bool refuseWithoutGrade();
+    std::optional<QString> chosenGrade() const;
+    bool reportShared(const AdminOutcome& outcome, const QString& caption, QLineEdit* box);
 
+    const SettingsStore& store_;
     QButtonGroup* toolGroup_ = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "windows/adminstyle.h"
+#include "windows/look.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -19,6 +19,13 @@ QFont PixelFont(const QString& family, int pixels, bool bold)
     return f;
 }
 
+void SetLabelColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry, const QFont& font,
                   const QColor& colour, Qt::Alignment align)
 {
@@ -26,9 +33,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry, c
     label->setGeometry(geometry);
     label->setFont(font);
     label->setAlignment(align);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
+    SetLabelColour(label, colour);
     return label;
 }
 
@@ -57,6 +62,20 @@ QListWidget* MakeList(QWidget* parent, const QRect& geometry, const QFont& font,
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; }").arg(rowHeight));
     return list;
+}
+
+QStringList ListedTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+std::optional<QString> SelectedText(const QListWidget* list)
+{
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? std::nullopt : std::optional<QString>(selected.first()->text());
 }
 
 QFrame* MakeBevel(QWidget* parent, const QRect& geometry)
@@ -176,17 +195,51 @@ QIcon GlyphIcon(AdminGlyph glyph, int size)
     return QIcon(GlyphPixmap(glyph, size));
 }
 
-QToolButton* MakeToolButton(QWidget* parent, const QString& caption, AdminGlyph glyph,
-                            const QRect& geometry, QButtonGroup* group)
+QToolButton* MakeToolButton(QWidget* parent, const QString& caption, const QIcon& icon,
+                            ToolButtonLook look, const QString& hint)
 {
+    const int iconSize = look == ToolButtonLook::StartScreen ? 22 : 28;
     auto* button = new QToolButton(parent);
     button->setText(caption);
-    button->setIcon(GlyphIcon(glyph));
-    button->setIconSize(QSize(28, 28));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setIcon(icon);
+    button->setIconSize(QSize(iconSize, iconSize));
     button->setAutoRaise(true);
-    button->setCheckable(true);
-    button->setFont(PixelFont(QStringLiteral("宋体"), 17));
+    switch (look) {
+    case ToolButtonLook::StartScreen:
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setFont(PixelFont(QStringLiteral("宋体"), 12));
+        button->setStyleSheet(QStringLiteral(
+            "QToolButton { background-color: #363636; color: white; border: none;"
+            " border-radius: 3px; padding: 2px 0px 1px 0px; }"
+            "QToolButton:hover { background-color: #4E4E4E; }"
+            "QToolButton:pressed { background-color: #262626; }"));
+        break;
+    case ToolButtonLook::TestRoom:
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setFont(PixelFont(QStringLiteral("楷体"), 19));
+        button->setStyleSheet(QStringLiteral(
+            "QToolButton { color: white; background: rgba(0, 0, 0, 60); border: none; border-radius: 6px; }"
+            "QToolButton:hover { background: rgba(0, 0, 0, 110); }"
+            "QToolButton:pressed { background: rgba(0, 0, 0, 150); }"));
+        break;
+    case ToolButtonLook::Administration:
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setCheckable(true);
+        button->setFont(PixelFont(QStringLiteral("宋体"), 17));
+        break;
+    }
+    if (look != ToolButtonLook::Administration) {
+        button->setToolTip(hint);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setCursor(Qt::PointingHandCursor);
+    }
+    return button;
+}
+
+QToolButton* MakeAdminToolButton(QWidget* parent, const QString& caption, AdminGlyph glyph,
+                                 const QRect& geometry, QButtonGroup* group)
+{
+    QToolButton* button = MakeToolButton(parent, caption, GlyphIcon(glyph), ToolButtonLook::Administration);
     button->setGeometry(geometry);
     if (group)
         group->addButton(button);

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -15,11 +17,14 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 
-// Building blocks shared by the administration windows (system settings, paper
-// management, login and password change), which all use exact positions and fonts.
+// The look the windows share: design fonts, labels, boxes, lists, panels and the tool
+// buttons with a picture. The windows have exact positions and fonts, so each building
+// block takes its geometry and font from the caller.
 
 // A design font: `pixels` is the character height.
 QFont PixelFont(const QString& family, int pixels, bool bold = false);
+
+void SetLabelColour(QLabel* label, const QColor& colour);
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry, const QFont& font,
                   const QColor& colour, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
@@ -27,6 +32,10 @@ QLineEdit* MakeEdit(QWidget* parent, const QRect& geometry, const QFont& font, b
                     bool centred);
 // A list box with rows of `rowHeight` pixels.
 QListWidget* MakeList(QWidget* parent, const QRect& geometry, const QFont& font, int rowHeight);
+// The texts of a list box's entries, in list order, and the selected one (none when nothing
+// is selected).
+QStringList ListedTexts(const QListWidget* list);
+std::optional<QString> SelectedText(const QListWidget* list);
 // A sunken frame (Bevel1) or a horizontal sunken line.
 QFrame* MakeBevel(QWidget* parent, const QRect& geometry);
 QFrame* MakeLine(QWidget* parent, int left, int top, int width);
@@ -39,10 +48,18 @@ enum class AdminGlyph { Add, Save, Delete, Title, Key, Lock, Back };
 QIcon GlyphIcon(AdminGlyph glyph, int size = 28);
 QPixmap GlyphPixmap(AdminGlyph glyph, int size);
 
-// A flat tool button with a picture and a 17-pixel "宋体" caption; the buttons in `group`
-// stay shown pressed until another of them is clicked.
-QToolButton* MakeToolButton(QWidget* parent, const QString& caption, AdminGlyph glyph,
-                            const QRect& geometry, QButtonGroup* group);
+// The flat tool buttons with a picture: the start screen's dark ones at the top right
+// (a white 12-pixel "宋体" caption under a 22-pixel picture), the test room's see-through
+// ones over its background (19-pixel "楷体" under a 28-pixel picture), and the
+// administration windows' (17-pixel "宋体" beside a 28-pixel picture, checkable: in a
+// group, the button clicked last stays shown pressed). The first two never take the focus
+// and show `hint` on hover.
+enum class ToolButtonLook { StartScreen, TestRoom, Administration };
+QToolButton* MakeToolButton(QWidget* parent, const QString& caption, const QIcon& icon,
+                            ToolButtonLook look, const QString& hint = QString());
+// An administration tool button at its place, in its group.
+QToolButton* MakeAdminToolButton(QWidget* parent, const QString& caption, AdminGlyph glyph,
+                                 const QRect& geometry, QButtonGroup* group);
 // A button with a picture and a black 16-pixel "宋体" caption.
 QPushButton* MakeGlyphButton(QWidget* parent, const QString& caption, AdminGlyph glyph,
                              const QRect& geometry);

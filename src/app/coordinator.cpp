@@ -1,0 +1,102 @@
+#include "app/coordinator.h"
+
+#include "app/firstpaint.h"
+#include "platform/modal.h"
+#include "store/datapaths.h"
+#include "store/paper.h"
+#include "windows/ubasicset.h"
+#include "windows/upassword.h"
+#include "windows/uset.h"
+#include "windows/usplash.h"
+#include "windows/usystemset.h"
+#include "windows/utest.h"
+#include "windows/utestset.h"
+
+WindowCoordinator::WindowCoordinator()
+    : settings_(dataPath(QStringLiteral("Data\\self\\Set.ini")))
+{
+    splash_ = new Tfrmsplash(settings_);
+    editor_ = new TfrmBasicSet(settings_.store);
+    systemSettings_ = new Tfrmsystemset(settings_);
+    paperManagement_ = new TfrmTestSet(settings_.store);
+    room_ = new Tfrmtest(settings_);
+    password_ = new Tfrmpass(settings_);
+    login_ = new Tfrmset(settings_);
+
+    // The hand-overs, one connection each.
+    // Start screen, start button: the test room takes the paper and shows in its place.
+    connect(splash_, &Tfrmsplash::testRequested, this, &WindowCoordinator::startTest);
+    // Test room closed: back to the start screen, or the end of the program.
+    connect(room_, &Tfrmtest::left, this, &WindowCoordinator::leaveTestRoom);
+    // Start screen, administration buttons: the window itself, or the login window first.
+    connect(splash_, &Tfrmsplash::administrationRequested, this, &WindowCoordinator::requestAdministration);
+    // Login window, right password: the requested window.
+    connect(login_, &Tfrmset::accessGranted, this, &WindowCoordinator::showAdministration);
+    // Login window, "修改密码": the password window takes its place.
+    connect(login_, &Tfrmset::passwordChangeRequested, this, [this](const QPoint& at) {
+        password_->move(at);
+        password_->show();
+    });
+    // Password window closed: the login window comes back where it was.
+    connect(password_, &Tfrmpass::closedAt, this, [this](const QPoint& at) {
+        login_->move(at);
+        login_->show();
+    });
+    // System settings closed after a grade change: the start screen's grades and papers.
+    connect(systemSettings_, &Tfrmsystemset::gradesChanged, splash_, &Tfrmsplash::RefillGrades);
+    // Paper management closed after a paper change: the start screen's papers.
+    connect(paperManagement_, &TfrmTestSet::papersChanged, splash_, &Tfrmsplash::RefillPapers);
+
+    // Checking for the key sound's decoder opens its library: the start screen is painted first.
+    AfterFirstPaint(splash_, room_, [room = room_] { room->CheckKeySound(); });
+}
+
+WindowCoordinator::~WindowCoordinator()
+{
+    delete login_;
+    delete password_;
+    delete room_;
+    delete paperManagement_;
+    delete systemSettings_;
+    delete editor_;
+    delete splash_;
+}
+
+QWidget* WindowCoordinator::administrationWindow(AdminWindow window) const
+{
+    switch (window) {
+    case AdminWindow::SystemSettings: return systemSettings_;
+    case AdminWindow::PaperManagement: return paperManagement_;
+    case AdminWindow::PaperEditor: return editor_;
+    }
+    return nullptr;
+}
+
+void WindowCoordinator::startTest(const PaperDocument& paper, int timeLimitIndex)
+{
+    room_->startTest(paper.listQuestions(), timeLimitIndex, splash_->windowTitle(), splash_->frameGeometry().size());
+    room_->show();
+    splash_->hide();
+}
+
+void WindowCoordinator::leaveTestRoom(RoomExit how)
+{
+    if (how == RoomExit::BackToStart)
+        splash_->show();
+    else
+        splash_->close();
+}
+
+void WindowCoordinator::requestAdministration(AdminWindow window)
+{
+    if (settings_.store.readFlag(QStringLiteral("BasicSet"), QStringLiteral("BPW"), false))
+        login_->askFor(window);
+    else
+        showAdministration(window);
+}
+
+void WindowCoordinator::showAdministration(AdminWindow window)
+{
+    ShowModal(administrationWindow(window));
+    splash_->RefreshLayout();
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include "store/settings.h"
+#include "windows/adminwindow.h"
+
+#include <QObject>
+
+class PaperDocument;
+class QWidget;
+class TfrmBasicSet;
+class Tfrmpass;
+class Tfrmset;
+class Tfrmsplash;
+class Tfrmsystemset;
+class TfrmTestSet;
+class Tfrmtest;
+enum class RoomExit;
+
+// The owner of the seven windows and of the settings they share. It creates the windows
+// once, in a fixed order (the start screen first: creating it reads the settings file),
+// keeps them until the program ends, and carries every hand-over between them: a window
+// announces what happened, the coordinator shows, hides or refills the others. No window
+// knows another.
+class WindowCoordinator : public QObject {
+    Q_OBJECT
+public:
+    WindowCoordinator();
+    ~WindowCoordinator() override;
+    WindowCoordinator(const WindowCoordinator&) = delete;
+    WindowCoordinator& operator=(const WindowCoordinator&) = delete;
+
+    Tfrmsplash* startScreen() const { return splash_; }
+    TfrmBasicSet* paperEditor() const { return editor_; }
+    Tfrmsystemset* systemSettings() const { return systemSettings_; }
+    TfrmTestSet* paperManagement() const { return paperManagement_; }
+    Tfrmtest* testRoom() const { return room_; }
+    Tfrmpass* passwordChange() const { return password_; }
+    Tfrmset* login() const { return login_; }
+    ProgramSettings& settings() { return settings_; }
+    const ProgramSettings& settings() const { return settings_; }
+
+    // The administration window for `window`.
+    QWidget* administrationWindow(AdminWindow window) const;
+
+private:
+    void startTest(const PaperDocument& paper, int timeLimitIndex);
+    void leaveTestRoom(RoomExit how);
+    // An administration button on the start screen: the window itself, or the login window
+    // first when the password switch is on (read at every press).
+    void requestAdministration(AdminWindow window);
+    // Shows an administration window modally; when it has closed, the start screen lays
+    // itself out again with the current start title.
+    void showAdministration(AdminWindow window);
+
+    ProgramSettings settings_;
+    Tfrmsplash* splash_ = nullptr;
+    TfrmBasicSet* editor_ = nullptr;
+    Tfrmsystemset* systemSettings_ = nullptr;
+    TfrmTestSet* paperManagement_ = nullptr;
+    Tfrmtest* room_ = nullptr;
+    Tfrmpass* password_ = nullptr;
+    Tfrmset* login_ = nullptr;
+};

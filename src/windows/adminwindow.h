@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+// The three administration windows the start screen leads to, directly or through the
+// login window, which shows the requested one's name on its action button.
+enum class AdminWindow { SystemSettings, PaperManagement, PaperEditor };
+
+inline QString AdminWindowName(AdminWindow window)
+{
+    switch (window) {
+    case AdminWindow::SystemSettings: return QStringLiteral("系统设置");
+    case AdminWindow::PaperManagement: return QStringLiteral("试卷管理");
+    case AdminWindow::PaperEditor: return QStringLiteral("试卷输入");
+    }
+    return {};
+}

@@ -1,0 +1,62 @@
+#include "windows/utest_model.h"
+
+#include "drill/course.h"
+
+TestRowsModel::TestRowsModel(const TestCourse* course, QObject* parent)
+    : QAbstractTableModel(parent)
+    , course_(course)
+{
+}
+
+void TestRowsModel::reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void TestRowsModel::rowJudged(int row)
+{
+    if (row >= 0 && row < rowCount())
+        emit dataChanged(index(row, TypedColumn), index(row, MarkColumn), {Qt::DisplayRole});
+}
+
+int TestRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(course_->rows().size());
+}
+
+int TestRowsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant TestRowsModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= course_->rows().size())
+        return {};
+    const QuestionRow& row = course_->rows().at(index.row());
+    switch (index.column()) {
+    case NumberColumn: return row.number;
+    case QuestionColumn: return row.question;
+    case AnswerColumn: return row.answer;
+    case TypedColumn: return row.typed;
+    case MarkColumn: return row.mark;
+    case TypeColumn: return row.type;
+    default: return {};
+    }
+}
+
+QVariant TestRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case NumberColumn: return QStringLiteral("题号");
+    case QuestionColumn: return QStringLiteral("题目");
+    case AnswerColumn: return QStringLiteral("答案");
+    case TypedColumn: return QStringLiteral("我的答案");
+    case MarkColumn: return QStringLiteral("对错情况");
+    case TypeColumn: return QStringLiteral("题型");
+    default: return {};
+    }
+}

@@ -1,0 +1,2 @@
+// The core links Qt Core only.
+#include <QtWidgets/QWidget>

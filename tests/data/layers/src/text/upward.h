@@ -1,0 +1,2 @@
+// Text comes before store: text must not use it.
+#include "store/settings.h"
