@@ -44,7 +44,7 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
 
 # One start: $1 is the name of the way, the rest the probe's options. Appends
-# "<files> <kB>" to $work/<name>.txt and keeps the file list and the screen of the first run.
+# "<files> <kB> <processor ms> <peak kB>" to $work/<name>.txt and keeps the file list and the screen of the first run.
 start_once() {
   local name="$1" run="$2"
   shift 2
@@ -52,7 +52,7 @@ start_once() {
   rm -rf "$home" && mkdir -p "$home"
   HOME="$home" XDG_CACHE_HOME="" XDG_CONFIG_HOME="" XDG_DATA_HOME="" \
     "$probe" "$work/program" "$@" --shot "$work/$name-$run.png" >"$work/$name.out" 2>/dev/null
-  awk '/^fonts / { print $2, $3 }' "$work/$name.out" >>"$work/$name.txt"
+  awk '/^fonts / { f = $2 " " $3 } /^cpu_ms / { c = $2 } /^hwm_kb / { h = $2 } END { print f, c, h }' "$work/$name.out" >>"$work/$name.txt"
   [ "$run" = 1 ] && grep '^font ' "$work/$name.out" >"$work/$name.files"
   return 0
 }
@@ -69,7 +69,10 @@ done
 for name in system own; do
   files="$(cut -d' ' -f1 "$work/$name.txt" | median)"
   kb="$(cut -d' ' -f2 "$work/$name.txt" | median)"
-  printf '%-7s font files %s, resident %s kB (medians of %s)\n' "$name" "$files" "$kb" "$runs"
+  cpu="$(cut -d' ' -f3 "$work/$name.txt" | median)"
+  hwm="$(cut -d' ' -f4 "$work/$name.txt" | median)"
+  printf '%-7s font files %s, resident %s kB; at first paint: processor time %s ms, peak memory %s kB (medians of %s)\n' \
+    "$name" "$files" "$kb" "$cpu" "$hwm" "$runs"
   awk '{ printf "          %6d kB  %s\n", $2, $3 }' "$work/$name.files"
 done
 # The own faces are read into memory, not mapped: they do not show among the mappings.

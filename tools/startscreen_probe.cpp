@@ -7,7 +7,8 @@
 // --own-faces installs the program's own small faces (platform/ownfaces.h) and
 // --default-face makes the windows' face the default font, as start-up will. --shot saves
 // the painted window as a PNG. Prints one line "font <resident kB> <file>" per font file,
-// then "fonts <count> <resident kB>" and "libraries <count>", and ends.
+// then "fonts <count> <resident kB>", "libraries <count>", "cpu_ms <processor time of the
+// process so far>" and "hwm_kb <peak resident memory so far>", and ends.
 #include "platform/fonts.h"
 #include "platform/ownfaces.h"
 #include "store/datapaths.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -38,6 +40,14 @@ void PrintMappings()
     QFile smaps(QStringLiteral("/proc/self/smaps"));
     if (!smaps.open(QIODevice::ReadOnly))
         return;
+    long peakKb = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peakKb = line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
     QMap<QString, long> fontKb;
     QSet<QString> libraries;
     QString current;
@@ -65,6 +75,10 @@ void PrintMappings()
     }
     std::printf("fonts %lld %ld\n", static_cast<long long>(fontKb.size()), total);
     std::printf("libraries %lld\n", static_cast<long long>(libraries.size()));
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::printf("cpu_ms %.1f\n", double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
+    std::printf("hwm_kb %ld\n", peakKb);
     std::fflush(stdout);
 }
 
