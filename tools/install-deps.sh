@@ -27,6 +27,9 @@ PACKAGES=(
   libmpg123-dev pulseaudio pulseaudio-utils
   # Qt's own Chinese translations of the standard dialogs and buttons.
   qt6-translations-l10n
+  # The start screen's own small faces, cut out of the system faces at build time
+  # (cmake/FontSubset.cmake); fontconfig's fc-match finds the faces to cut.
+  python3-fonttools fontconfig
 )
 
 missing=()

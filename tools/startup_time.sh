@@ -52,6 +52,8 @@ make_program_folder() {
   mkdir -p "$dir"
   cp "$program" "$dir/zentaro"
   cp -r "$build/Data" "$dir/Data"
+  # The program's own small faces live beside it too (cmake/FontSubset.cmake).
+  if [ -d "$build/fonts" ]; then cp -r "$build/fonts" "$dir/fonts"; fi
   local ini="$dir/Data/self/Set.ini"
   if grep -qi '^FirstGuid=' "$ini"; then
     sed -i 's/^[Ff][Ii][Rr][Ss][Tt][Gg][Uu][Ii][Dd]=.*/FirstGuid=2/' "$ini"
