@@ -2,6 +2,8 @@
 #include "platform/ownfaces.h"
 #include "support/files.h"
 #include "support/render.h"
+#include "store/datapaths.h"
+#include "store/settings.h"
 #include "support/testdata.h"
 #include "windows/usplash.h"
 
@@ -177,7 +179,8 @@ void OwnFacesTest::wrongFaceFilesAreLeftOut()
 void OwnFacesTest::startScreenCaptionsAreInOwnFaces()
 {
     TempProgramFolder folder;
-    Tfrmsplash splash;
+    ProgramSettings settings(dataPath(QStringLiteral("Data\\self\\Set.ini")));
+    Tfrmsplash splash(settings);
     QSet<QString> facesUsed;
     for (const auto& [fontName, caption] : Captions(splash)) {
         for (const OwnFace& face : std::as_const(faces_)) {
@@ -247,7 +250,8 @@ void OwnFacesTest::startScreenLooksTheSame()
     QImage after;
     useSystemFaces();
     {
-        Tfrmsplash splash;
+        ProgramSettings settings(dataPath(QStringLiteral("Data\\self\\Set.ini")));
+    Tfrmsplash splash(settings);
         splash.SizeToScreen(QRect(0, 0, 1366, 768), QRect(0, 0, 1366, 728));
         splash.show();
         QVERIFY(QTest::qWaitForWindowExposed(&splash));
@@ -256,7 +260,8 @@ void OwnFacesTest::startScreenLooksTheSame()
     }
     useOwnFaces();
     {
-        Tfrmsplash splash;
+        ProgramSettings settings(dataPath(QStringLiteral("Data\\self\\Set.ini")));
+    Tfrmsplash splash(settings);
         splash.SizeToScreen(QRect(0, 0, 1366, 768), QRect(0, 0, 1366, 728));
         splash.show();
         QVERIFY(QTest::qWaitForWindowExposed(&splash));

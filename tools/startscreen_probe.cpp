@@ -12,6 +12,7 @@
 #include "platform/fonts.h"
 #include "platform/ownfaces.h"
 #include "store/datapaths.h"
+#include "store/settings.h"
 #include "windows/usplash.h"
 
 #include <QApplication>
@@ -131,7 +132,8 @@ int main(int argc, char* argv[])
     const int shotAt = args.indexOf(QStringLiteral("--shot"));
     const QString shot = shotAt > 0 ? args.value(shotAt + 1) : QString();
 
-    auto* splash = new Tfrmsplash;
+    ProgramSettings settings(dataPath(QStringLiteral("Data\\self\\Set.ini")));
+    auto* splash = new Tfrmsplash(settings);
     FirstPaint watcher(splash, shot);
     splash->show();
     const int rc = app.exec();
