@@ -185,7 +185,7 @@ void ResultsDbTest::roundTripThroughFile()
     QVERIFY(sb.practice);
     QCOMPARE(sb.ending, TestEnding::Unfinished);
 
-    const ResultsFetch<QList<StoredQuestion>> questions = again.testQuestions(idA);
+    const ResultsFetch<QList<HistoryQuestion>> questions = again.testQuestions(idA);
     QVERIFY(questions.ok());
     QCOMPARE(questions.value.size(), a.questions.size());
     for (qsizetype i = 0; i < a.questions.size(); ++i)
@@ -468,7 +468,7 @@ void ResultsDbTest::migratesFromVersion1()
     QCOMPARE(Papers(tests.value), QStringList({"第1套"}));
     QCOMPARE(tests.value.at(0).pupil, QStringLiteral("张三"));
     QCOMPARE(tests.value.at(0).wallMilliseconds, qint64(45000));
-    const QList<StoredQuestion> questions = db.testQuestions(1).value;
+    const QList<HistoryQuestion> questions = db.testQuestions(1).value;
     QCOMPARE(questions.size(), 2);
     QCOMPARE(questions.at(0).cause, MistakeCause::DroppedCarry);  // given its cause on the way up
     QCOMPARE(questions.at(0).judged.typed, QStringLiteral("32"));

@@ -227,7 +227,7 @@ void ResultsTableTest::questionCells()
     QFETCH(QString, typed);
     QFETCH(QString, whole);
     QFETCH(QString, mark);
-    StoredQuestion q;
+    HistoryQuestion q;
     q.judged = {3, QStringLiteral(" 1     1 \r\n── ＋ ── ＝\r\n 2     4 "), answer, type, typed, whole, mark, 2350};
     QCOMPARE(QuestionCellText(q, QuestionColumn::Number), QStringLiteral("3"));
     QCOMPARE(QuestionCellText(q, QuestionColumn::Question), QStringLiteral("1 1 ── ＋ ── ＝ 2 4"));
@@ -239,11 +239,11 @@ void ResultsTableTest::questionCells()
 
 void ResultsTableTest::questionModel()
 {
-    StoredQuestion wrong;
+    HistoryQuestion wrong;
     wrong.judged = {1, QStringLiteral("25＋17＝"), QStringLiteral("42"), QStringLiteral("0"), QStringLiteral("32"),
                     QString(), QStringLiteral("×"), 1000};
     wrong.cause = MistakeCause::DroppedCarry;
-    StoredQuestion right = wrong;
+    HistoryQuestion right = wrong;
     right.judged.typed = QStringLiteral("42");
     right.judged.mark = QStringLiteral("√");
     right.cause = MistakeCause::None;

@@ -8,6 +8,7 @@
 #include "support/render.h"
 #include "support/scriptedmessagebox.h"
 #include "support/testdata.h"
+#include "windows/optionsstrip.h"
 #include "windows/splashart.h"
 #include "windows/ubasicset.h"
 #include "windows/uset.h"
@@ -16,6 +17,7 @@
 #include "windows/utest.h"
 #include "windows/utestset.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QAbstractItemView>
@@ -97,6 +99,7 @@ private slots:
 
     void layoutForWindowSize_data();
     void layoutForWindowSize();
+    void optionsStripTakesNamesAndWraps();
     void windowTakesScreenSizeAndLaysOut_data();
     void windowTakesScreenSizeAndLaysOut();
 
@@ -189,6 +192,53 @@ void SplashTest::layoutForWindowSize()
         QCOMPARE(r.top(), 8);
     QCOMPARE(l.btnsystem.size(), QSize(56, 44));
     QCOMPARE(l.btnmimi.size(), QSize(48, 44));
+
+    // The options band: under the start button, centred, and its first row clear of the
+    // help notice (beside it when the window is too low to pass under it).
+    if (window.width() >= 1024) {
+        const QRect firstRow(l.optionsBand.topLeft(), QSize(l.optionsBand.width(), SplashSize::kOptionsRow));
+        QVERIFY(l.optionsBand.top() > l.btn_begin.bottom());
+        QCOMPARE(l.optionsBand.left() + l.optionsBand.right() + 1, w);
+        QVERIFY2(!firstRow.intersects(l.lblstate), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(firstRow.x()).arg(firstRow.y()).arg(firstRow.width()).arg(firstRow.height())));
+        QVERIFY(l.optionsBand.width() >= SplashSize::kOptionsMinWidth);
+    }
+}
+
+void SplashTest::optionsStripTakesNamesAndWraps()
+{
+    TempProgramFolder folder(TempProgramFolder::CopyOfData);
+    ScriptedMessageBoxes boxes;
+    WindowSetGuard set;
+    Tfrmsplash* s = set.splash();
+    auto* names = Ctl<QComboBox>(s, "cmbpupil");
+    QVERIFY(names->isEditable());
+    QVERIFY(!names->accessibleName().isEmpty());
+
+    // The latest name is chosen; the names are offered in the list.
+    s->setPupilNames({QStringLiteral("小明"), QStringLiteral("小红"), QString()}, QStringLiteral("小红"));
+    QCOMPARE(names->count(), 2);
+    QCOMPARE(s->startOptions().pupil, QStringLiteral("小红"));
+    // A typed name counts, trimmed; nothing typed is 未署名, shown greyed in the empty box.
+    names->setEditText(QStringLiteral("  王小 二 "));
+    QCOMPARE(s->startOptions().pupil, QStringLiteral("王小 二"));
+    s->setPupilNames({QStringLiteral("小明")}, QString());
+    QCOMPARE(s->startOptions().pupil, QString());
+    QCOMPARE(names->lineEdit()->placeholderText(), QStringLiteral("未署名"));
+
+    // Options added later flow into a second row when the band is narrow, inside the band.
+    auto* strip = Ctl<OptionsStrip>(s, "pnloptions");
+    strip->addOption(QStringLiteral("听算："), MakeStripCheck(strip, QStringLiteral("开")));
+    strip->addOption(QStringLiteral("语速："), MakeStripList(strip, false, 120));
+    strip->placeIn(QRect(100, 700, 1166, 40));
+    QCOMPARE(strip->height(), OptionsStrip::kRowHeight);
+    QCOMPARE(strip->geometry().center().x(), QRect(100, 700, 1166, 40).center().x());
+    strip->placeIn(QRect(500, 700, 380, 40));
+    QCOMPARE(strip->height(), 2 * OptionsStrip::kRowHeight);
+    for (QWidget* child : strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QVERIFY2(strip->rect().contains(child->geometry()), qPrintable(child->objectName()));
+        for (QWidget* other : strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY(child == other || !child->geometry().intersects(other->geometry()));
+    }
 }
 
 void SplashTest::windowTakesScreenSizeAndLaysOut_data()
@@ -756,8 +806,13 @@ void SplashTest::renderStartScreen()
     s->show();
     const QRect inside = s->rect();
     for (QWidget* c : QList<QWidget*>{Ctl<TitleText>(s, "txt_name"), Ctl<QToolButton>(s, "btnsystem"), Ctl<QToolButton>(s, "btnexit"), Ctl<QLabel>(s, "lblgrade"), Ctl<QComboBox>(s, "cmbgrade"),
-                                      Ctl<QComboBox>(s, "cmbtime"), Ctl<QPushButton>(s, "btn_begin"), Ctl<QLabel>(s, "lblstate")})
+                                      Ctl<QComboBox>(s, "cmbtime"), Ctl<QPushButton>(s, "btn_begin"), Ctl<QLabel>(s, "lblstate"), Ctl<OptionsStrip>(s, "pnloptions")})
         QVERIFY2(inside.contains(c->geometry()), qPrintable(c->objectName()));
+    // The options strip keeps off the start button and the help notice.
+    if (screen.width() >= 1366) {
+        QVERIFY(!Ctl<OptionsStrip>(s, "pnloptions")->geometry().intersects(Ctl<QPushButton>(s, "btn_begin")->geometry()));
+        QVERIFY(!Ctl<OptionsStrip>(s, "pnloptions")->geometry().intersects(Ctl<QLabel>(s, "lblstate")->geometry()));
+    }
     const QString tag = QString::fromUtf8(QTest::currentDataTag());
     RenderToPng(s, QStringLiteral("splash_") + tag);
     if (Ctl<QComboBox>(s, "cmbshijuan")->count() > 0 && !qEnvironmentVariableIsEmpty("ZENTARO_SHOTS")) {

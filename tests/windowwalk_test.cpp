@@ -179,7 +179,8 @@ void WindowWalkTest::shownWindowShowsItsControls_data()
         {"btntestmodify", t("试卷输入")}, {"btnmimi", t("最小化")}, {"btnexit", t("关闭")},
         {"lblgrade", t("年级选择：")}, {"cmbgrade", kGrade}, {"lblshijuan", t("试卷选择：")},
         {"cmbshijuan", kPaper}, {"lbltime", t("测试时间：")}, {"cmbtime", t("1分钟")},
-        {"btn_begin", t(" 计时开始")}, {"lblstate", t("使用帮助")}};
+        {"btn_begin", t(" 计时开始")}, {"lblstate", t("使用帮助")}, {"pnloptions", none},
+        {"cmbpupil", t("")}};
 
     const Controls editor{
         {"Label3", t("年级：")}, {"cmbgrade", kGrade}, {"Label1", t("试卷：")}, {"cmbshijuan", kPaper},

@@ -2,6 +2,7 @@
 
 #include "app/firstpaint.h"
 #include "platform/modal.h"
+#include "results/resultsdb.h"
 #include "store/datapaths.h"
 #include "store/paper.h"
 #include "windows/ubasicset.h"
@@ -14,6 +15,7 @@
 
 WindowCoordinator::WindowCoordinator()
     : settings_(dataPath(QStringLiteral("Data\\self\\Set.ini")))
+    , results_(std::make_unique<ResultsDatabase>(ResultsDatabase::defaultPath()))
 {
     splash_ = new Tfrmsplash(settings_);
     editor_ = new TfrmBasicSet(settings_.store);
@@ -49,6 +51,8 @@ WindowCoordinator::WindowCoordinator()
 
     // Checking for the key sound's decoder opens its library: the start screen is painted first.
     AfterFirstPaint(splash_, room_, [room = room_] { room->CheckKeySound(); });
+    // The history is opened once the start screen is up; its names fill 姓名.
+    AfterFirstPaint(splash_, this, [this] { refreshPupilNames(); });
 }
 
 WindowCoordinator::~WindowCoordinator()
@@ -72,6 +76,17 @@ QWidget* WindowCoordinator::administrationWindow(AdminWindow window) const
     return nullptr;
 }
 
+// ---- results history ----
+void WindowCoordinator::refreshPupilNames()
+{
+    // A history that cannot be read leaves 姓名 empty: the test is taken without the list
+    // and the reason comes up when its result cannot be stored.
+    const auto names = results_->pupilNames();
+    const auto last = results_->lastPupil();
+    splash_->setPupilNames(names.value, last.value);
+}
+// ---- end of results history ----
+
 void WindowCoordinator::startTest(const PaperDocument& paper, int timeLimitIndex)
 {
     room_->startTest(paper.listQuestions(), timeLimitIndex, splash_->windowTitle(), splash_->frameGeometry().size());
@@ -81,8 +96,10 @@ void WindowCoordinator::startTest(const PaperDocument& paper, int timeLimitIndex
 
 void WindowCoordinator::leaveTestRoom(RoomExit how)
 {
-    if (how == RoomExit::BackToStart)
+    if (how == RoomExit::BackToStart) {
+        refreshPupilNames();
         splash_->show();
+    }
     else
         splash_->close();
 }

@@ -4,7 +4,10 @@
 
 #include <QObject>
 
+#include <memory>
+
 class PaperDocument;
+class ResultsDatabase;
 class QWidget;
 class TfrmBasicSet;
 class Tfrmpass;
@@ -38,6 +41,12 @@ public:
     ProgramSettings& settings() { return settings_; }
     const ProgramSettings& settings() const { return settings_; }
 
+    // ---- results history ----
+    ResultsDatabase& results() const { return *results_; }
+    // The start screen's 姓名 list from the history: the names used so far, the latest chosen.
+    void refreshPupilNames();
+    // ---- end of results history ----
+
     // The administration window for `window`.
     QWidget* administrationWindow(AdminWindow window) const;
 
@@ -52,6 +61,7 @@ private:
     void showAdministration(AdminWindow window);
 
     ProgramSettings settings_;
+    std::unique_ptr<ResultsDatabase> results_;
     Tfrmsplash* splash_ = nullptr;
     TfrmBasicSet* editor_ = nullptr;
     Tfrmsystemset* systemSettings_ = nullptr;

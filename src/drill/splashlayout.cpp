@@ -1,5 +1,7 @@
 #include "drill/splashlayout.h"
 
+#include <algorithm>
+
 using namespace SplashSize;
 
 SplashLayout ComputeSplashLayout(int width, int windowHeight, int clientHeight)
@@ -39,5 +41,20 @@ SplashLayout ComputeSplashLayout(int width, int windowHeight, int clientHeight)
     l.lblstate = QRect(QPoint(width - kNotice.width(),
                               clientHeight - kNotice.height() - kNoticeBottomMargin),
                        kNotice);
+
+    const int bandTop = l.btn_begin.bottom() + 1 + kOptionsGap;
+    int bandRight = width - kOptionsMargin;
+    const int besideNotice = l.lblstate.left() - kOptionsMargin;
+    // Beside the notice only when that leaves a usable strip; a window too small for both
+    // keeps the full width.
+    if (bandTop + kOptionsRow > l.lblstate.top() - 4 && 2 * besideNotice - width >= kOptionsMinWidth)
+        bandRight = std::min(bandRight, besideNotice);
+    const int bandLeft = width - bandRight;
+    const int bandBottom = std::max(bandTop + kOptionsRow, l.lblstate.top() - 4);
+    l.optionsBand = QRect(QPoint(bandLeft, bandTop), QPoint(bandRight - 1, bandBottom - 1));
+    // A screen too low for the band under the start button: the strip goes to the top
+    // left, beside the tool buttons.
+    if (bandTop + kOptionsRow > clientHeight)
+        l.optionsBand = QRect(kOptionsMargin, kToolButtonTop, l.btnsystem.left() - 2 * kOptionsMargin, kOptionsRow);
     return l;
 }

@@ -12,6 +12,10 @@ struct SplashLayout {
     QRect lbltime, cmbtime;
     QRect btn_begin;
     QRect lblstate;  // help notice, bottom right
+    // The options strip's band under the start button: the strip sits centred at its top.
+    // Where the window is too low for the band to clear the help notice, the band keeps
+    // left of the notice (and as far from the left edge, so the strip stays centred).
+    QRect optionsBand;
 };
 
 namespace SplashSize {
@@ -32,6 +36,10 @@ inline constexpr int kNoticeBottomMargin = 10;
 inline constexpr int kTitleRaise = 120;
 inline constexpr int kRowGap = 40;
 inline constexpr int kButtonGap = 60;
+inline constexpr int kOptionsGap = 8;      // start button to the options strip
+inline constexpr int kOptionsRow = 34;     // one row of the strip
+inline constexpr int kOptionsMargin = 20;  // from the window's sides and the help notice
+inline constexpr int kOptionsMinWidth = 300;
 } // namespace SplashSize
 
 // `windowHeight` is the height of the whole window (frame included), which centres the

@@ -68,7 +68,7 @@ struct TestSummary {
 };
 
 // A judged question as stored, with the cause given to it when it was stored.
-struct StoredQuestion {
+struct HistoryQuestion {
     JudgedQuestion judged;
     MistakeCause cause = MistakeCause::None;
 };
@@ -126,7 +126,7 @@ public:
     // The table of tests, newest first.
     ResultsFetch<QList<TestSummary>> listTests(const TestFilter& filter);
     // One test's questions in the order answered.
-    ResultsFetch<QList<StoredQuestion>> testQuestions(qint64 testId);
+    ResultsFetch<QList<HistoryQuestion>> testQuestions(qint64 testId);
     // Accuracy and speed of the filtered tests, oldest first (tests without an answered
     // question left out).
     ResultsFetch<QList<ProgressPoint>> progress(const TestFilter& filter);

@@ -74,14 +74,14 @@ ResultsFetch<QList<TestSummary>> ResultsDatabase::listTests(const TestFilter& fi
     });
 }
 
-ResultsFetch<QList<StoredQuestion>> ResultsDatabase::testQuestions(qint64 testId)
+ResultsFetch<QList<HistoryQuestion>> ResultsDatabase::testQuestions(qint64 testId)
 {
-    return guarded<QList<StoredQuestion>>([&](QSqlDatabase& db) {
+    return guarded<QList<HistoryQuestion>>([&](QSqlDatabase& db) {
         QSqlQuery q = Exec(db,
                            QStringLiteral("SELECT a.cause, ") + kAnswerColumns
                                + QStringLiteral(" FROM answers a WHERE a.test_id = ? ORDER BY a.position"),
                            {testId});
-        QList<StoredQuestion> questions;
+        QList<HistoryQuestion> questions;
         while (q.next())
             questions.append({ReadJudged(q, 1), MistakeCauseFromKey(q.value(0).toString())});
         return questions;

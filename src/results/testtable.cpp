@@ -173,7 +173,7 @@ QStringList QuestionColumnTitles()
             QStringLiteral("对错情况"), QStringLiteral("用时（秒）"), QStringLiteral("错因")};
 }
 
-QString QuestionCellText(const StoredQuestion& stored, QuestionColumn column)
+QString QuestionCellText(const HistoryQuestion& stored, QuestionColumn column)
 {
     const JudgedQuestion& q = stored.judged;
     switch (column) {
@@ -188,7 +188,7 @@ QString QuestionCellText(const StoredQuestion& stored, QuestionColumn column)
     return {};
 }
 
-void QuestionTableModel::setQuestions(QList<StoredQuestion> questions)
+void QuestionTableModel::setQuestions(QList<HistoryQuestion> questions)
 {
     beginResetModel();
     questions_ = std::move(questions);
@@ -209,7 +209,7 @@ QVariant QuestionTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= questions_.size() || index.column() >= kQuestionColumnCount)
         return {};
-    const StoredQuestion& q = questions_.at(index.row());
+    const HistoryQuestion& q = questions_.at(index.row());
     if (role == Qt::DisplayRole)
         return QuestionCellText(q, QuestionColumn(index.column()));
     if (role == Qt::ToolTipRole && q.cause != MistakeCause::None)

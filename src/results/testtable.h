@@ -59,7 +59,7 @@ inline constexpr int kQuestionColumnCount = int(QuestionColumn::Cause) + 1;
 QStringList QuestionColumnTitles();
 // Texts on one line: a drawn fraction as "3/4" or "2 3/4", a wrong fraction typed into
 // the boxes the same way.
-QString QuestionCellText(const StoredQuestion& question, QuestionColumn column);
+QString QuestionCellText(const HistoryQuestion& question, QuestionColumn column);
 
 // A test's questions for a view; the tooltip of a wrong answer explains its cause.
 class QuestionTableModel : public QAbstractTableModel {
@@ -67,8 +67,8 @@ class QuestionTableModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setQuestions(QList<StoredQuestion> questions);
-    const QList<StoredQuestion>& questions() const { return questions_; }
+    void setQuestions(QList<HistoryQuestion> questions);
+    const QList<HistoryQuestion>& questions() const { return questions_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -76,5 +76,5 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<StoredQuestion> questions_;
+    QList<HistoryQuestion> questions_;
 };

@@ -8,6 +8,7 @@
 #include "store/settings.h"
 #include "windows/controlnames.h"
 #include "windows/look.h"
+#include "windows/optionsstrip.h"
 #include "windows/splashart.h"
 
 #include <QCloseEvent>
@@ -178,6 +179,8 @@ void Tfrmsplash::buildControls()
     lblstate->resize(SplashSize::kNotice);
     lblstate->installEventFilter(this);
 
+    pnloptions = new OptionsStrip(this);
+
     txt_temp = new QLineEdit(this);
     txt_temp->setGeometry(0, 0, 0, 20);
     txt_temp->setFrame(false);
@@ -203,7 +206,7 @@ void Tfrmsplash::buildControls()
                   {btnexit, "btnexit"}, {lblgrade, "lblgrade"}, {cmbgrade, "cmbgrade"},
                   {lblshijuan, "lblshijuan"}, {cmbshijuan, "cmbshijuan"}, {lbltime, "lbltime"},
                   {cmbtime, "cmbtime"}, {btn_begin, "btn_begin"}, {lblstate, "lblstate"},
-                  {txt_temp, "txt_temp"}, {tim_reg, "tim_reg"}});
+                  {pnloptions, "pnloptions"}, {txt_temp, "txt_temp"}, {tim_reg, "tim_reg"}});
 }
 
 void Tfrmsplash::FormCreate()
@@ -313,6 +316,7 @@ void Tfrmsplash::applyLayout()
     cmbtime->setGeometry(l.cmbtime);
     btn_begin->setGeometry(l.btn_begin);
     lblstate->setGeometry(l.lblstate);
+    pnloptions->placeIn(l.optionsBand);
 }
 
 void Tfrmsplash::RefreshLayout()
@@ -339,6 +343,16 @@ void Tfrmsplash::updateBackground()
     if (img.isNull())
         img = FallbackBackground(size());
     imgbg->setPixmap(QPixmap::fromImage(img));
+}
+
+TestOptions Tfrmsplash::startOptions() const
+{
+    return pnloptions->options();
+}
+
+void Tfrmsplash::setPupilNames(const QStringList& names, const QString& last)
+{
+    pnloptions->setPupilNames(names, last);
 }
 
 void Tfrmsplash::RefillGrades()

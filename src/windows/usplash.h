@@ -1,10 +1,12 @@
 #pragma once
+#include "drill/testoptions.h"
 #include "store/paper.h"
 #include "windows/adminwindow.h"
 
 #include <QSize>
 #include <QWidget>
 
+class OptionsStrip;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -49,6 +51,11 @@ public:
 
     // The paper of the current or last test, as the start button loaded it.
     const PaperDocument& paper() const { return xmldoc; }
+    // The pupil's choices in the options strip for the next test.
+    TestOptions startOptions() const;
+    // The names used so far for 姓名, the latest one chosen.
+    void setPupilNames(const QStringList& names, const QString& last);
+
     // Whether the background picture came from the data folder (else the built-in one).
     bool backgroundFromFile() const { return !backgroundPath_.isEmpty(); }
 
@@ -82,6 +89,7 @@ private:
     QComboBox* cmbtime = nullptr;  // index 6: no time limit
     QPushButton* btn_begin = nullptr;
     QLabel* lblstate = nullptr;     // opens the help page
+    OptionsStrip* pnloptions = nullptr;  // 姓名 and the other options of the next test
     QLineEdit* txt_temp = nullptr;  // zero width: parks the keyboard focus
     QTimer* tim_reg = nullptr;      // first-use guide, one shot
     PaperDocument xmldoc;           // the paper of the current or last test

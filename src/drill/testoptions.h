@@ -1,0 +1,9 @@
+#pragma once
+#include <QString>
+
+// What the pupil chose in the start screen's options strip for the next test, beside the
+// grade, the paper and the time limit. The strip fills it; the coordinator hands it on.
+// A new option is one more field here (with its default: the strip's control starts there).
+struct TestOptions {
+    QString pupil;  // as typed or picked; empty means 未署名 (CleanPupilName gives the stored form)
+};
