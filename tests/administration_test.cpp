@@ -6,6 +6,7 @@
 #include "support/disklisting.h"
 #include "support/files.h"
 #include "support/testdata.h"
+#include "support/unprivileged.h"
 #include "text/lines.h"
 
 #include <QDir>
@@ -148,6 +149,8 @@ private slots:
     void renameGrade();
     void deleteGrade_data();
     void deleteGrade();
+    void deleteGradeLocked_data();
+    void deleteGradeLocked();
     void addPaper_data();
     void addPaper();
     void renamePaper_data();
@@ -377,9 +380,10 @@ void AdministrationTest::deleteGrade_data()
         << QStringList{"其他/", "其他/第1套.tpz=第1套"};
     QTest::addRow("a file in the folder's place stays") << keys << QStringList{"甲"} << none << "甲" << true
         << AdminResult::FolderNotDeleted << true << keys << QStringList{"甲=甲"};
-    QTest::addRow("settings not written: the folder stays deleted") << keys << entries << QStringList{"settings full"}
-        << "乙" << true << AdminResult::SettingsNotWritten << true << keys
-        << QStringList{"丙/", "其他/", "其他/第1套.tpz=第1套", "甲/"};
+    // The folder is deleted only after the settings file is written: it comes back whole.
+    QTest::addRow("settings not written: the folder comes back whole")
+        << keys << entries << QStringList{"settings full"} << "乙" << true << AdminResult::SettingsNotWritten << true
+        << keys << untouched;
 }
 
 void AdministrationTest::deleteGrade()
@@ -404,8 +408,55 @@ void AdministrationTest::deleteGrade()
     QVERIFY(QFileInfo::exists(disk.folder.file(QStringLiteral("Data/self/Set.ini"))));
     QCOMPARE(asker.asked, selected.isEmpty() ? QStringList() : QStringList{selected + QLatin1Char('>')});
     const bool deleted = outcome.entryExisted && outcome.result != AdminResult::Declined
-                         && outcome.result != AdminResult::FolderNotDeleted;
+                         && outcome.result != AdminResult::FolderNotDeleted
+                         && outcome.result != AdminResult::SettingsNotWritten;
     QCOMPARE(outcome.change, deleted ? DiskChange::FolderDeleted : DiskChange::None);
+    if (deleted)
+        QCOMPARE(outcome.path, disk.papers() + QLatin1Char('/') + selected);
+}
+
+// A grade whose folder cannot be moved (the papers' folder is read-only) is not touched
+// at all: neither a paper nor its key goes. One whose papers cannot all be removed (a
+// read-only folder inside) is still deleted as a whole: gone from the settings and from
+// the papers' folder as the program lists it.
+void AdministrationTest::deleteGradeLocked_data()
+{
+    QTest::addColumn<QString>("locked");
+    QTest::addColumn<AdminResult>("result");
+    QTest::addColumn<QStringList>("keysAfter");
+    QTest::addRow("papers' folder read-only") << "" << AdminResult::FolderNotDeleted << QStringList{"1=甲", "2=乙"};
+    QTest::addRow("a folder inside read-only") << "乙/sub" << AdminResult::Done << QStringList{"1=甲"};
+}
+
+void AdministrationTest::deleteGradeLocked()
+{
+    if (RanAsUnprivilegedChild())
+        return;
+    QFETCH(QString, locked);
+    QFETCH(AdminResult, result);
+    Disk disk({"1=甲", "2=乙"}, {"甲/第1套.tpz", "乙/第1套.tpz", "乙/sub/x.tpz"});
+    const QStringList before = disk.entries();
+    const QString lockedPath = disk.papers() + (locked.isEmpty() ? QString() : QLatin1Char('/') + locked);
+    QVERIFY(QFile::setPermissions(lockedPath, QFile::ReadOwner | QFile::ExeOwner));
+    Asker asker(true);
+    const AdminOutcome outcome = DeleteGrade(*disk.store, Chosen(QStringLiteral("乙")), asker.ask());
+    QCOMPARE(outcome.result, result);
+    QTEST(disk.keys(), "keysAfter");
+    const QStringList after = disk.entries();
+    if (result == AdminResult::Done) {
+        for (const QString& entry : after)
+            QVERIFY2(entry.startsWith(QLatin1Char('.')) || entry.startsWith(QStringLiteral("甲/")), qPrintable(entry));
+        QVERIFY(after.contains(QStringLiteral("甲/第1套.tpz=第1套")));
+    } else {
+        QCOMPARE(after, before);
+        QCOMPARE(outcome.change, DiskChange::None);
+    }
+    // Let the temporary folder go, the leftover set aside included.
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QFile::setPermissions(disk.papers(), open);
+    QDirIterator it(disk.papers(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QFile::setPermissions(it.next(), open);
 }
 
 void AdministrationTest::addPaper_data()

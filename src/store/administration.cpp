@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -37,9 +38,9 @@ std::optional<AdminResult> RefuseName(const QString& name, const QStringList& li
     return std::nullopt;
 }
 
-// Puts the disk back as it was before the change, where that can be done: a grade folder
-// that was made is removed again (it is still empty), a folder that was renamed gets its
-// old name back. A deleted folder cannot come back; it stays recorded in `outcome`.
+// Puts the disk back as it was before the change: a grade folder that was made is removed
+// again (it is still empty), a folder that was renamed gets its old name back, and a folder
+// set aside for deleting (`path`, still whole) goes back to its place (`previousPath`).
 void UndoDiskChange(AdminOutcome& outcome)
 {
     bool undone = false;
@@ -48,6 +49,7 @@ void UndoDiskChange(AdminOutcome& outcome)
         undone = QDir().rmdir(outcome.path);
         break;
     case DiskChange::FolderRenamed:
+    case DiskChange::FolderDeleted:
         undone = RenameFolder(outcome.path, outcome.previousPath);
         break;
     default:
@@ -80,6 +82,26 @@ QString ExistingGradeFolder(const QString& grade)
 {
     const QString folder = StaysInFolder(grade) ? GradeFolderEntry(grade) : QString();
     return EntryExists(folder) ? folder : QString();
+}
+
+// Moves a grade folder (or a link in its place) out of the way under a hidden name beside
+// it, in one rename: the grade's papers are then either all still there or all set aside.
+// The name set aside, or empty with outcome.why telling why not.
+QString SetFolderAside(const QString& folder, QString* why)
+{
+    const QString parent = QFileInfo(folder).path();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString aside = PathInFolder(
+            parent, QStringLiteral(".zentaro-deleting-%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                QLatin1Char('0')));
+        if (EntryExists(aside))
+            continue;
+        if (RenameFolder(folder, aside, why))
+            return aside;
+        if (!EntryExists(aside))  // not a clash of names: the folder cannot be moved
+            return QString();
+    }
+    return QString();
 }
 
 bool ChosenGradeFits(const std::optional<QString>& grade)
@@ -206,11 +228,30 @@ AdminOutcome DeleteGrade(SettingsStore& store, const std::optional<QString>& sel
     const QString& name = outcome.name;
     const QString folder = ExistingGradeFolder(name);
     outcome.entryExisted = !folder.isEmpty();
-    if (outcome.entryExisted
-        && !Record(outcome, DeleteFolderTree(folder, &outcome.why), AdminResult::FolderNotDeleted,
-                   DiskChange::FolderDeleted, folder))
+    if (!outcome.entryExisted)
+        return ChangeGradeKey(outcome, store, name, [&](const QString& key) { store.deleteKey(kGradeSection, key); });
+
+    // The folder is set aside first and deleted only once the settings file no longer
+    // names the grade: a settings write that fails puts the folder back whole, and a
+    // folder that cannot be set aside leaves everything as it was.
+    const QFileInfo info(folder);
+    if (!info.isDir() && !info.isSymLink()) {
+        outcome.result = AdminResult::FolderNotDeleted;
         return outcome;
-    return ChangeGradeKey(outcome, store, name, [&](const QString& key) { store.deleteKey(kGradeSection, key); });
+    }
+    const QString aside = SetFolderAside(folder, &outcome.why);
+    if (!Record(outcome, !aside.isEmpty(), AdminResult::FolderNotDeleted, DiskChange::FolderDeleted, aside, folder))
+        return outcome;
+    ChangeGradeKey(outcome, store, name, [&](const QString& key) { store.deleteKey(kGradeSection, key); });
+    if (outcome.change == DiskChange::FolderDeleted) {
+        // Gone from the settings (or never there): the papers go for good. What cannot be
+        // removed stays under the hidden name, which nothing lists.
+        QString ignored;
+        DeleteFolderTree(aside, &ignored);
+        outcome.path = folder;
+        outcome.previousPath.clear();
+    }
+    return outcome;
 }
 
 AdminOutcome AddPaper(const std::optional<QString>& grade, const QStringList& listed, const QString& typed)
