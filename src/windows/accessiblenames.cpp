@@ -79,7 +79,7 @@ const Entry kEntries[] = {
 
     // The login window.
     {"Tfrmset", "imgclosedef", {"背景图片", "登录窗口的背景"}},
-    {"Tfrmset", "Image1", {"钥匙图标", "要输入管理密码"}},
+    {"Tfrmset", "Image1", {"锁图标", "要输入管理密码才能进入"}},
     {"Tfrmset", "txtword", {"管理密码", "输入管理密码"}},
     {"Tfrmset", "BitBtn2", {"修改密码", "修改管理密码"}},
     {"Tfrmset", "btnbegin", {"", "密码正确时打开要进入的管理窗口"}},
