@@ -247,10 +247,10 @@ void RoomAidsTest::dictationReadsEachQuestionAndHoldsTheCountdown()
     r.voice.finishReading();
     r.answer(QStringLiteral("63"));
     QCOMPARE(r.voice.said().last(), QStringLiteral("九减四等于几"));
-    r.answer(QStringLiteral("5"));  // answered while it is being read: the test ends
+    r.answer(QStringLiteral("6"));  // answered while it is being read: the test ends
 
     QVERIFY(r.textShown());  // the summary
-    QVERIFY(Ctl<QLabel>(t, "lbl_show")->text().startsWith(QStringLiteral("答题：3道，对题：3道；")));
+    QVERIFY(Ctl<QLabel>(t, "lbl_show")->text().startsWith(QStringLiteral("答题：3道，对题：2道；")));
     QVERIFY(Ctl<QPushButton>(t, "btnrepeat")->isHidden());
     QVERIFY(!Ctl<QTimer>(t, "tim_speech")->isActive());
     QVERIFY(r.voice.stops() >= 1);  // the last reading was cut off at the end
@@ -258,9 +258,12 @@ void RoomAidsTest::dictationReadsEachQuestionAndHoldsTheCountdown()
     QTest::keyClick(Ctl<QLineEdit>(t, "txtkey"), Qt::Key_F5);
     QCOMPARE(r.voice.said().size(), said);
 
-    // The review always shows the question text.
+    // The review always shows the question text; a screen reader hears the marks as words.
     t->btnshowClick();
     QCOMPARE(Ctl<QLabel>(t, "lbltimu")->text(), QStringLiteral("25＋17＝"));
+    const QAbstractItemModel* review = Ctl<QTableView>(t, "LVmodify")->model();
+    QCOMPARE(review->index(0, 4).data(Qt::AccessibleTextRole).toString(), QStringLiteral("对"));
+    QCOMPARE(review->index(2, 4).data(Qt::AccessibleTextRole).toString(), QStringLiteral("错"));
 }
 
 void RoomAidsTest::textAppearsAsChosen_data()
