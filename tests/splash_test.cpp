@@ -225,10 +225,8 @@ void SplashTest::optionsStripTakesNamesAndWraps()
     QCOMPARE(s->startOptions().pupil, QString());
     QCOMPARE(names->lineEdit()->placeholderText(), QStringLiteral("未署名"));
 
-    // Options added later flow into a second row when the band is narrow, inside the band.
+    // The options flow into a second row when the band is narrow, inside the band.
     auto* strip = Ctl<OptionsStrip>(s, "pnloptions");
-    strip->addOption(QStringLiteral("听算："), MakeStripCheck(strip, QStringLiteral("开")));
-    strip->addOption(QStringLiteral("语速："), MakeStripList(strip, false, 120));
     strip->placeIn(QRect(100, 700, 1166, 40));
     QCOMPARE(strip->height(), OptionsStrip::kRowHeight);
     QCOMPARE(strip->geometry().center().x(), QRect(100, 700, 1166, 40).center().x());
@@ -807,7 +805,10 @@ void SplashTest::renderStartScreen()
     const QRect inside = s->rect();
     for (QWidget* c : QList<QWidget*>{Ctl<TitleText>(s, "txt_name"), Ctl<QToolButton>(s, "btnsystem"), Ctl<QToolButton>(s, "btnexit"), Ctl<QLabel>(s, "lblgrade"), Ctl<QComboBox>(s, "cmbgrade"),
                                       Ctl<QComboBox>(s, "cmbtime"), Ctl<QPushButton>(s, "btn_begin"), Ctl<QLabel>(s, "lblstate"), Ctl<OptionsStrip>(s, "pnloptions")})
-        QVERIFY2(inside.contains(c->geometry()), qPrintable(c->objectName()));
+        QVERIFY2(inside.contains(c->geometry()),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4×%5 in %6×%7")
+                                .arg(c->objectName()).arg(c->x()).arg(c->y()).arg(c->width())
+                                .arg(c->height()).arg(inside.width()).arg(inside.height())));
     // The options strip keeps off the start button and the help notice.
     if (screen.width() >= 1366) {
         QVERIFY(!Ctl<OptionsStrip>(s, "pnloptions")->geometry().intersects(Ctl<QPushButton>(s, "btn_begin")->geometry()));

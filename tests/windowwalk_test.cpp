@@ -7,6 +7,7 @@
 #include "platform/fonts.h"
 #include "platform/modal.h"
 #include "store/encoding.h"
+#include "support/accessible.h"
 #include "support/controls.h"
 #include "support/offscreen.h"
 #include "support/render.h"
@@ -141,6 +142,8 @@ QStringList Problems(QWidget* window, const Controls& controls, const QString& s
         if (c.text && TextOf(w) != *c.text)
             problems << c.name + QStringLiteral(": text “%1”, expected “%2”").arg(TextOf(w), *c.text);
     }
+    // Every control a screen reader can announce, in Chinese.
+    problems << UnannouncedControls(window);
     const QImage grab = window->grab().toImage();
     RenderToPng(window, shot);
     const int colours = CountColours(grab, kFewDozenColours);

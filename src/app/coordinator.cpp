@@ -2,6 +2,7 @@
 
 #include "app/firstpaint.h"
 #include "platform/modal.h"
+#include "platform/speech.h"
 #include "results/resultsdb.h"
 #include "store/datapaths.h"
 #include "store/paper.h"
@@ -51,6 +52,7 @@ WindowCoordinator::WindowCoordinator()
 
     // Checking for the key sound's decoder opens its library: the start screen is painted first.
     AfterFirstPaint(splash_, room_, [room = room_] { room->CheckKeySound(); });
+    useSpeech(speech());
     // The history is opened once the start screen is up; its names fill 姓名.
     AfterFirstPaint(splash_, this, [this] { refreshPupilNames(); });
 }
@@ -87,8 +89,14 @@ void WindowCoordinator::refreshPupilNames()
 }
 // ---- end of results history ----
 
+void WindowCoordinator::useSpeech(SpeechService& service)
+{
+    splash_->watchSpeech(service);
+}
+
 void WindowCoordinator::startTest(const PaperDocument& paper, int timeLimitIndex)
 {
+    room_->setTestOptions(splash_->startOptions());
     room_->startTest(paper.listQuestions(), timeLimitIndex, splash_->windowTitle(), splash_->frameGeometry().size());
     room_->show();
     splash_->hide();

@@ -7,6 +7,7 @@
 #include <memory>
 
 class PaperDocument;
+class SpeechService;
 class ResultsDatabase;
 class QWidget;
 class TfrmBasicSet;
@@ -46,6 +47,11 @@ public:
     // The start screen's 姓名 list from the history: the names used so far, the latest chosen.
     void refreshPupilNames();
     // ---- end of results history ----
+
+    // Reads questions out with `service` from now on (the start screen's 听算 follows its
+    // state; the test room says through speech()). The program installs the engine's
+    // once the start screen is painted; until then the one installed at construction.
+    void useSpeech(SpeechService& service);
 
     // The administration window for `window`.
     QWidget* administrationWindow(AdminWindow window) const;

@@ -6,6 +6,7 @@
 #include "app/coordinator.h"
 #include "platform/fonts.h"
 #include "platform/keysound.h"
+#include "platform/speech.h"
 #include "platform/translations.h"
 #include "store/datafolderlock.h"
 #include "store/datapaths.h"
@@ -42,6 +43,12 @@ int main(int argc, char* argv[])
     setKeySound(&MediaKeySound());
     WindowCoordinator windows;
     StampFirstPaint(windows.startScreen());
+    // Finding the speech engine and its Mandarin voice takes a while on a thread of its
+    // own; the start screen is up first, and 听算 waits greyed until the answer comes.
+    AfterFirstPaint(windows.startScreen(), &windows, [&windows] {
+        setSpeech(&EngineSpeech());
+        windows.useSpeech(speech());
+    });
     windows.startScreen()->show();
     return app.exec();
 }

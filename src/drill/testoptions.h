@@ -1,4 +1,6 @@
 #pragma once
+#include "store/pupiloptions.h"
+
 #include <QString>
 
 // What the pupil chose in the start screen's options strip for the next test, beside the
@@ -6,4 +8,7 @@
 // A new option is one more field here (with its default: the strip's control starts there).
 struct TestOptions {
     QString pupil;  // as typed or picked; empty means 未署名 (CleanPupilName gives the stored form)
+    // 听算 and the on-screen keypad, as kept in the settings file. All off: the test room
+    // is exactly as it always was.
+    PupilOptions aids;
 };

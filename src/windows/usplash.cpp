@@ -5,6 +5,7 @@
 #include "platform/browser.h"
 #include "platform/messagebox.h"
 #include "store/datapaths.h"
+#include "store/pupiloptions.h"
 #include "store/settings.h"
 #include "windows/controlnames.h"
 #include "windows/look.h"
@@ -199,6 +200,9 @@ void Tfrmsplash::buildControls()
     connect(btntestmodify, &QToolButton::clicked, this, &Tfrmsplash::btntestmodifyClick);
     connect(btnmimi, &QToolButton::clicked, this, &Tfrmsplash::btnmimiClick);
     connect(btnexit, &QToolButton::clicked, this, &Tfrmsplash::btnexitClick);
+    // The pupil's aids are kept at once; a file that cannot be written keeps them for this run.
+    connect(pnloptions, &OptionsStrip::aidsChanged, this,
+            [this] { WritePupilOptions(settings_.store, pnloptions->chosenAids()); });
 
     imgbg->lower();
     NameControls({{imgbg, "imgbg"}, {txt_name, "txt_name"}, {btnsystem, "btnsystem"},
@@ -232,6 +236,12 @@ void Tfrmsplash::FormCreate()
             // Values read before the failure are lost too; the defaults of an empty
             // LoadedSettings stand in for them.
         }
+    }
+
+    if (storeUsable) {
+        TestOptions options = pnloptions->options();
+        options.aids = ReadPupilOptions(settings_.store);
+        pnloptions->setOptions(options);
     }
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -348,6 +358,11 @@ void Tfrmsplash::updateBackground()
 TestOptions Tfrmsplash::startOptions() const
 {
     return pnloptions->options();
+}
+
+void Tfrmsplash::watchSpeech(SpeechService& service)
+{
+    pnloptions->watchSpeech(service);
 }
 
 void Tfrmsplash::setPupilNames(const QStringList& names, const QString& last)

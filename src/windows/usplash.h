@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class QToolButton;
+class SpeechService;
 class TitleText;
 struct ProgramSettings;
 
@@ -55,6 +56,8 @@ public:
     TestOptions startOptions() const;
     // The names used so far for 姓名, the latest one chosen.
     void setPupilNames(const QStringList& names, const QString& last);
+    // The 听算 option follows whether `service` can read questions out.
+    void watchSpeech(SpeechService& service);
 
     // Whether the background picture came from the data folder (else the built-in one).
     bool backgroundFromFile() const { return !backgroundPath_.isEmpty(); }

@@ -8,6 +8,7 @@
 #include "store/settings.h"
 #include "text/lines.h"
 #include "windows/controlnames.h"
+#include "windows/keypad.h"
 #include "windows/look.h"
 #include "windows/utest_look.h"
 #include "windows/utest_model.h"
@@ -59,6 +60,7 @@ Tfrmtest::Tfrmtest(const ProgramSettings& settings, QWidget* parent)
     resize(1044, 625);
     buildControls();
     buildReview();
+    buildAids();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(kCountdownTickMs);
@@ -164,6 +166,7 @@ void Tfrmtest::FormShow()
     applyBackground(3);
     pnlfenshu->hide();
     txtkey->hide();
+    placeAids();
 
     // A fresh course; its clock has been running since the test was started.
     course_.arm(timeLimitIndex_);
@@ -275,6 +278,11 @@ void Tfrmtest::presentQuestion()
         presentFraction(row.answer);
     else
         presentSingleBox();
+    if (aids_.dictation) {
+        dictation_.present(SpeakQuestion(row.question));
+        lbl_show->setVisible(dictation_.textShown());
+        readQuestion();
+    }
 }
 
 void Tfrmtest::presentFraction(const QString& answer)
@@ -336,6 +344,7 @@ void Tfrmtest::txtkeyKeyDown()
     // Only the time before the first key of a question counts: typing is never rushed.
     course_.pauseForKey();
     syncClocks();
+    dictation_.pupilTyped();
 }
 
 void Tfrmtest::txtkeyKeyUp(int key)
@@ -361,6 +370,13 @@ void Tfrmtest::PlayKeySound()
 bool Tfrmtest::eventFilter(QObject* watched, QEvent* event)
 {
     const bool answerBox = watched == txtkey || watched == edit1 || watched == edit2 || watched == edit3;
+    // 听算: F5 in an answer box reads the question again; it is no key of the answer.
+    if (answerBox && aids_.dictation && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
+        if (event->type() == QEvent::KeyPress)
+            btnrepeatClick();
+        return true;
+    }
     if (answerBox && event->type() == QEvent::KeyPress) {
         if (watched == txtkey)
             txtkeyKeys_.pressed(static_cast<QKeyEvent*>(event)->key());
@@ -456,6 +472,7 @@ void Tfrmtest::EndTest(const QString& message, const QString& summary, int point
 {
     course_.end();
     syncClocks();
+    endDictation();
     ShowInfo(this, QStringLiteral("测试完成！"), message);
 
     lbl_show->setWordWrap(true);
@@ -470,6 +487,8 @@ void Tfrmtest::EndTest(const QString& message, const QString& summary, int point
     txtkey->hide();
     pro_time->hide();
     btn_next->hide();
+    btnrepeat->hide();
+    keypad->hide();
     btnback->show();
     btnshow->show();
     pnlfenshu->hide();
@@ -509,6 +528,7 @@ void Tfrmtest::closeEvent(QCloseEvent* event)
 {
     course_.stopClock();
     syncClocks();
+    endDictation();
     event->accept();
     emit left(course_.returnsToStart() ? RoomExit::BackToStart : RoomExit::EndProgram);
 }

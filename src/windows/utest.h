@@ -1,11 +1,14 @@
 #pragma once
 #include "drill/course.h"
+#include "drill/dictation.h"
 #include "drill/keypairing.h"
 #include "drill/pacer.h"
+#include "drill/testoptions.h"
 #include "store/paper.h"
 
 #include <QWidget>
 
+class Keypad;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -32,7 +35,11 @@ public:
     // room takes as its own. Showing the room then starts the test.
     void startTest(const PaperListing& questions, int timeLimitIndex, const QString& caption, QSize outerSize);
 
+    // The pupil's options for the next test (听算, the keypad), from the start screen.
+    void setTestOptions(const TestOptions& options);
+
     const TestCourse& course() const { return course_; }
+    const DictationTiming& dictation() const { return dictation_; }
     int BackgroundIndex() const { return backgroundIndex_; }
     // Time source of the countdown and the elapsed time (tests drive their own).
     void setClock(const MonotonicClock* clock);
@@ -55,6 +62,9 @@ public:
     void btnshowClick();
     void lblcloseClick();
     void PlayKeySound();
+    // 听算: "再听一遍" (and F5) reads the question again; the reading's own 100 ms timer.
+    void btnrepeatClick();
+    void tim_speechTimer();
     // Warns when the key sound cannot be played (run once the start screen is painted).
     void CheckKeySound();
 
@@ -97,9 +107,20 @@ private:
     QLabel* lbltimu = nullptr;
     QLabel* lbldaan = nullptr;
     QLabel* lblmykey = nullptr;
+    // 听算 and the keypad (hidden unless the pupil chose them).
+    QPushButton* btnrepeat = nullptr;
+    QTimer* tim_speech = nullptr;
+    Keypad* keypad = nullptr;
 
     void buildControls();
     void buildReview();
+    void buildAids();
+    void placeAids();
+    // 听算: reads the current question out (again), and acts on what the timing says.
+    void readQuestion();
+    void applyDictation(DictationTiming::Change change);
+    void endDictation();
+    void keypadNextBox();
     void setUpWindow();
     void loadQuestions();
     void presentQuestion();
@@ -128,6 +149,9 @@ private:
     KeyPairing txtkeyKeys_;
     TickPacer countdownPacer_;
     TickPacer elapsedPacer_;
+    PupilOptions aids_;
+    DictationTiming dictation_;
+    QMetaObject::Connection speechDone_;
     int backgroundIndex_ = 3;
     int layoutWidth_ = 1044;   // the start screen's outer size, taken at show
     int layoutHeight_ = 625;

@@ -32,9 +32,14 @@ int TestRowsModel::columnCount(const QModelIndex& parent) const
 
 QVariant TestRowsModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= course_->rows().size())
+    if (!index.isValid() || index.row() >= course_->rows().size())
         return {};
     const QuestionRow& row = course_->rows().at(index.row());
+    // A screen reader says the mark as a word: "√" alone is read as a square root.
+    if (role == Qt::AccessibleTextRole && index.column() == MarkColumn)
+        return row.mark == kMarkRight ? QStringLiteral("对") : row.mark == kMarkWrong ? QStringLiteral("错") : QString();
+    if (role != Qt::DisplayRole)
+        return {};
     switch (index.column()) {
     case NumberColumn: return row.number;
     case QuestionColumn: return row.question;
