@@ -23,6 +23,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -130,7 +131,6 @@ public:
         const double bodyTop = kGapTopPx * dpi / kScreenDpi;
         const double bodyBottom = area.height() - mm(kFooterBandMm);
         int page = 1;
-        int column = 0;
         double y = std::max(mm(kTitleBandMm), titleHeight) + bodyTop;
         double pageStart = y;
         const QFont body = SheetFont(kBodyPointSize);
@@ -144,6 +144,28 @@ public:
         const double lineHeight = probeLine.height();
         probe.endLayout();
         qsizetype next = 0;
+        // In columns the questions are read across: a row holds one question per column,
+        // as high as its tallest, and a row that does not fit starts the next page.
+        std::vector<std::vector<PlacedLine>> row;
+        std::vector<double> rowHeights;
+        const auto placeRow = [&] {
+            const double rowHeight = *std::max_element(rowHeights.begin(), rowHeights.end());
+            if (y + rowHeight > bodyBottom && y > pageStart) {
+                ++page;
+                y = pageStart = bodyTop;
+            }
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                for (PlacedLine placed : row[c]) {
+                    placed.page = page;
+                    placed.column = int(c);
+                    placed.y += y;
+                    lines_.push_back(placed);
+                }
+            }
+            y += rowHeight;
+            row.clear();
+            rowHeights.clear();
+        };
         for (const int size : QuestionSizes(sheet)) {
             // A question's lines are laid out first, then placed together: when they do not
             // fit below what the page holds already, the question starts the next page.
@@ -166,31 +188,32 @@ public:
                 bodies_.push_back(std::move(layout));
             }
             next += size;
-            // A full column goes on in the next column of the page, the last one on a new page.
-            const auto nextColumn = [&] {
-                if (column + 1 < columns_) {
-                    ++column;
-                    y = pageStart;
-                } else {
-                    ++page;
-                    column = 0;
-                    y = pageStart = bodyTop;
-                }
-            };
-            if (y + height > bodyBottom && y > pageStart)
-                nextColumn();
+            if (columns_ > 1) {
+                row.push_back(std::move(question));
+                rowHeights.push_back(height);
+                if (int(row.size()) == columns_)
+                    placeRow();
+                continue;
+            }
+            if (y + height > bodyBottom && y > pageStart) {
+                ++page;
+                y = pageStart = bodyTop;
+            }
             // Only a question taller than a whole page runs on over the next.
             for (PlacedLine& placed : question) {
                 const double h = lineHeight;
-                if (y + h > bodyBottom && y > pageStart)
-                    nextColumn();
+                if (y + h > bodyBottom && y > pageStart) {
+                    ++page;
+                    y = pageStart = bodyTop;
+                }
                 placed.page = page;
-                placed.column = column;
                 placed.y = y;
                 y += h;
                 lines_.push_back(placed);
             }
         }
+        if (!row.empty())
+            placeRow();
         pages_ = page;
     }
 
@@ -433,7 +456,7 @@ void ShowPaperPreview(QWidget* parent, const QString& grade, const QString& pape
     options.seed = kVersionSeed;
     QList<QuestionSheet> parts = BuildSheetSet(grade, paper, rows, options);
 
-    // The options, in a bar of their own under the preview's tool bar; all off at first.
+    // The options, in a bar of their own below the pages; all off at first.
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("sheetOptions"));
     auto* row = new QHBoxLayout(bar);

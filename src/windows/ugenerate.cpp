@@ -153,16 +153,19 @@ void GeneratorWindow::buildControls()
     lblcount = Caption(pnlmain, QStringLiteral("题数："), QRect(250, 476, 50, 28));
     spncount = Spin(pnlmain, QRect(300, 476, 90, 28), 1, kMaxSectionCount);
     lblfirst = Caption(pnlmain, QStringLiteral("第一个数："), QRect(14, 510, 84, 28));
-    spnlow1 = Spin(pnlmain, QRect(98, 510, 90, 28), 0, int(kMaxOperand));
-    spnhigh1 = Spin(pnlmain, QRect(196, 510, 90, 28), 0, int(kMaxOperand));
+    spnlow1 = Spin(pnlmain, QRect(98, 510, 86, 28), 0, int(kMaxOperand));
+    spnhigh1 = Spin(pnlmain, QRect(202, 510, 86, 28), 0, int(kMaxOperand));
     lblsecond = Caption(pnlmain, QStringLiteral("第二个数："), QRect(14, 544, 84, 28));
-    spnlow2 = Spin(pnlmain, QRect(98, 544, 90, 28), 0, int(kMaxOperand));
-    spnhigh2 = Spin(pnlmain, QRect(196, 544, 90, 28), 0, int(kMaxOperand));
+    spnlow2 = Spin(pnlmain, QRect(98, 544, 86, 28), 0, int(kMaxOperand));
+    spnhigh2 = Spin(pnlmain, QRect(202, 544, 86, 28), 0, int(kMaxOperand));
     chkresult = new QCheckBox(QStringLiteral("得数："), pnlmain);
     chkresult->setGeometry(14, 578, 84, 28);
     chkresult->setFont(box);
-    spnrlow = Spin(pnlmain, QRect(98, 578, 90, 28), 0, int(kMaxOperand));
-    spnrhigh = Spin(pnlmain, QRect(196, 578, 90, 28), 0, int(kMaxOperand));
+    spnrlow = Spin(pnlmain, QRect(98, 578, 86, 28), 0, int(kMaxOperand));
+    spnrhigh = Spin(pnlmain, QRect(202, 578, 86, 28), 0, int(kMaxOperand));
+    // "from ～ to" between the boxes of each range.
+    for (const int top : {510, 544, 578})
+        MakeLabel(pnlmain, QStringLiteral("～"), QRect(184, top, 18, 28), box, Qt::black, Qt::AlignCenter);
     lblcarry = Caption(pnlmain, QStringLiteral("进位/退位："), QRect(300, 510, 90, 28));
     cmbcarry = new QComboBox(pnlmain);
     cmbcarry->setGeometry(390, 510, 96, 28);
@@ -372,6 +375,10 @@ void GeneratorWindow::sectionChosen()
     cmbcarry->setCurrentIndex(int(s.rules.carry));
     cmbcarry->setEnabled(CarryApplies(s.kind));
     chkexact->setChecked(s.rules.exactDivision);
+    // Only kinds that divide have a quotient to keep whole.
+    chkexact->setEnabled(s.kind == SectionKind::Division || s.kind == SectionKind::FourOps
+                         || s.kind == SectionKind::TwoSteps || s.kind == SectionKind::MissingOperand
+                         || s.kind == SectionKind::Decimal);
     chktrivial->setChecked(s.rules.allowTrivial);
     filling_ = false;
 }
