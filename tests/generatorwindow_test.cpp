@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QSet>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
@@ -137,6 +139,7 @@ private slots:
     void appendKeepsThePaperAndAddsTheBatch();
     void impossibleRulesAreToldAndNothingIsWritten();
     void seedMakesTheSamePreview();
+    void kindRulesReachTheQuestions();
     void ownPresetsSavedRenamedDeleted();
     void variantPaperTellsWhatWasCopied();
     void reachedFromPaperManagementWhichListsTheNewPaper();
@@ -255,6 +258,38 @@ void GeneratorWindowTest::seedMakesTheSamePreview()
     f.seed(QStringLiteral("四十二"));
     QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("种子要写一个不小于0的整数，例如 20260901。")});
     QCOMPARE(Ctl<QTableWidget>(w, "tblpreview")->rowCount(), 0);
+}
+
+// Denominators and brackets, set below the common rules, hold in every question shown.
+void GeneratorWindowTest::kindRulesReachTheQuestions()
+{
+    Fixture f;
+    GeneratorWindow* w = f.open();
+    f.usePreset(QStringLiteral("同分母分数加减法"));
+    QVERIFY(Ctl<QSpinBox>(w, "spnxhigh")->isVisible());
+    QCOMPARE(Ctl<QComboBox>(w, "cmbextra")->currentText(), QStringLiteral("分母相同"));
+    Ctl<QSpinBox>(w, "spnxhigh")->setValue(5);
+    const QRegularExpression denominator(QStringLiteral("/(\\d+)"));
+    QStringList shown = f.preview();
+    QCOMPARE(shown.size(), 20);
+    for (const QString& row : shown) {
+        const QString question = row.section(QLatin1Char('|'), 0, 0);
+        QSet<int> found;
+        for (auto m = denominator.globalMatch(question); m.hasNext();)
+            found.insert(m.next().captured(1).toInt());
+        QVERIFY2(found.size() == 1 && *found.begin() >= 2 && *found.begin() <= 5, qPrintable(row));
+    }
+
+    f.usePreset(QStringLiteral("100以内连加连减"));
+    QVERIFY(!Ctl<QSpinBox>(w, "spnxhigh")->isVisible());
+    auto* brackets = Ctl<QComboBox>(w, "cmbextra");
+    QCOMPARE(brackets->currentText(), QStringLiteral("不能有括号"));
+    brackets->setCurrentIndex(brackets->findText(QStringLiteral("必须有括号")));
+    emit brackets->activated(brackets->currentIndex());
+    shown = f.preview();
+    QCOMPARE(shown.size(), 20);
+    for (const QString& row : shown)
+        QVERIFY2(row.contains(QStringLiteral("（")), qPrintable(row));
 }
 
 void GeneratorWindowTest::ownPresetsSavedRenamedDeleted()

@@ -178,6 +178,14 @@ void GeneratorWindow::buildControls()
     chktrivial->setGeometry(300, 578, 186, 28);
     chktrivial->setFont(box);
 
+    lblextra = Caption(pnlmain, QString(), QRect(14, 612, 84, 28));
+    spnxlow = Spin(pnlmain, QRect(98, 612, 86, 28), 0, int(kMaxDenominator));
+    lblxto = MakeLabel(pnlmain, QStringLiteral("～"), QRect(184, 612, 18, 28), box, Qt::black, Qt::AlignCenter);
+    spnxhigh = Spin(pnlmain, QRect(202, 612, 86, 28), 0, int(kMaxDenominator));
+    cmbextra = new QComboBox(pnlmain);
+    cmbextra->setGeometry(300, 612, 186, 28);
+    cmbextra->setFont(box);
+
     // The preview, the seed, the variant paper and the saving.
     lblseed = Caption(pnlmain, QStringLiteral("种子："), QRect(502, 54, 50, 26));
     txtseed = MakeEdit(pnlmain, QRect(552, 52, 150, 30), box, true, true);
@@ -211,6 +219,7 @@ void GeneratorWindow::buildControls()
                   {spnlow1, "spnlow1"}, {spnhigh1, "spnhigh1"}, {lblsecond, "lblsecond"}, {spnlow2, "spnlow2"},
                   {spnhigh2, "spnhigh2"}, {chkresult, "chkresult"}, {spnrlow, "spnrlow"}, {spnrhigh, "spnrhigh"},
                   {lblcarry, "lblcarry"}, {cmbcarry, "cmbcarry"}, {chkexact, "chkexact"}, {chktrivial, "chktrivial"},
+                  {lblextra, "lblextra"}, {spnxlow, "spnxlow"}, {spnxhigh, "spnxhigh"}, {cmbextra, "cmbextra"},
                   {lblseed, "lblseed"}, {txtseed, "txtseed"}, {btnregenerate, "btnregenerate"},
                   {tblpreview, "tblpreview"}, {lblsummary, "lblsummary"}, {lblvariant, "lblvariant"},
                   {cmbsource, "cmbsource"}, {btnvariant, "btnvariant"}, {btnappend, "btnappend"},
@@ -245,9 +254,9 @@ void GeneratorWindow::buildControls()
         fillSections();
         remake(false);
     });
-    for (QSpinBox* s : {spncount, spnlow1, spnhigh1, spnlow2, spnhigh2, spnrlow, spnrhigh})
+    for (QSpinBox* s : {spncount, spnlow1, spnhigh1, spnlow2, spnhigh2, spnrlow, spnrhigh, spnxlow, spnxhigh})
         connect(s, &QSpinBox::valueChanged, this, [this] { rulesEdited(); });
-    for (QComboBox* c : {cmbkind, cmbcarry})
+    for (QComboBox* c : {cmbkind, cmbcarry, cmbextra})
         connect(c, &QComboBox::activated, this, [this] { rulesEdited(); });
     for (QCheckBox* c : {chkresult, chkexact, chktrivial})
         connect(c, &QCheckBox::toggled, this, [this] { rulesEdited(); });
@@ -380,6 +389,33 @@ void GeneratorWindow::sectionChosen()
                          || s.kind == SectionKind::TwoSteps || s.kind == SectionKind::MissingOperand
                          || s.kind == SectionKind::Decimal);
     chktrivial->setChecked(s.rules.allowTrivial);
+
+    const bool decimals = s.kind == SectionKind::Decimal;
+    const bool fractions = s.kind == SectionKind::Fraction;
+    const bool brackets = s.kind == SectionKind::TwoSteps;
+    for (QWidget* w : std::initializer_list<QWidget*>{lblextra, spnxlow, lblxto, spnxhigh})
+        w->setVisible(decimals || fractions);
+    cmbextra->setVisible(fractions || brackets);
+    cmbextra->clear();
+    if (decimals) {
+        lblextra->setText(QStringLiteral("小数位数："));
+        spnxlow->setRange(1, kMaxDecimalRulePlaces);
+        spnxhigh->setRange(1, kMaxDecimalRulePlaces);
+        spnxlow->setValue(int(s.rules.decimalPlaces.low));
+        spnxhigh->setValue(int(s.rules.decimalPlaces.high));
+    } else if (fractions) {
+        lblextra->setText(QStringLiteral("分母："));
+        spnxlow->setRange(2, int(kMaxDenominator));
+        spnxhigh->setRange(2, int(kMaxDenominator));
+        spnxlow->setValue(int(s.rules.denominators.low));
+        spnxhigh->setValue(int(s.rules.denominators.high));
+        // In the order of Requirement: Either, Must, MustNot.
+        cmbextra->addItems({QStringLiteral("分母相同或不同"), QStringLiteral("分母相同"), QStringLiteral("分母不同")});
+        cmbextra->setCurrentIndex(int(s.rules.sameDenominator));
+    } else if (brackets) {
+        cmbextra->addItems({QStringLiteral("括号可有可无"), QStringLiteral("必须有括号"), QStringLiteral("不能有括号")});
+        cmbextra->setCurrentIndex(int(s.rules.brackets));
+    }
     filling_ = false;
 }
 
@@ -401,6 +437,14 @@ void GeneratorWindow::rulesEdited()
         s.rules.carry = Requirement(cmbcarry->currentIndex());
         s.rules.exactDivision = chkexact->isChecked();
         s.rules.allowTrivial = chktrivial->isChecked();
+        if (kind == SectionKind::Decimal)
+            s.rules.decimalPlaces = {spnxlow->value(), spnxhigh->value()};
+        if (kind == SectionKind::Fraction) {
+            s.rules.denominators = {spnxlow->value(), spnxhigh->value()};
+            s.rules.sameDenominator = Requirement(cmbextra->currentIndex());
+        }
+        if (kind == SectionKind::TwoSteps)
+            s.rules.brackets = Requirement(cmbextra->currentIndex());
     }
     s.count = spncount->value();
     variantSource_.clear();

@@ -98,6 +98,12 @@ private:
     QComboBox* cmbcarry = nullptr;
     QCheckBox* chkexact = nullptr;
     QCheckBox* chktrivial = nullptr;
+    // The rules only some kinds have: decimal places, denominators, brackets.
+    QLabel* lblextra = nullptr;
+    QSpinBox* spnxlow = nullptr;
+    QLabel* lblxto = nullptr;
+    QSpinBox* spnxhigh = nullptr;
+    QComboBox* cmbextra = nullptr;
     QLabel* lblseed = nullptr;
     QLineEdit* txtseed = nullptr;
     QPushButton* btnregenerate = nullptr;
