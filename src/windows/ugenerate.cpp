@@ -226,7 +226,7 @@ void GeneratorWindow::buildControls()
                   {btnsavenew, "btnsavenew"}, {btnclose, "btnclose"}});
 
     connect(cmbgrade, &QComboBox::activated, this, [this] { gradeChanged(); });
-    connect(lstpresets, &QListWidget::itemDoubleClicked, this, [this] { choosePreset(); });
+    connect(lstpresets, &QListWidget::itemActivated, this, [this] { choosePreset(); });  // double click or Return
     connect(lstpresets, &QListWidget::itemSelectionChanged, this, [this] {
         if (QListWidgetItem* item = lstpresets->currentItem())
             txtpresetname->setText(item->data(kPresetNameRole).toString());
