@@ -471,7 +471,7 @@ void GeneratorWindow::remake(bool tellRefusal)
         refusal_ = QStringLiteral("种子要写一个不小于0的整数，例如 20260901。");
     } else if (!variantSource_.isEmpty()) {
         PaperDocument doc;
-        const QString path = PaperPath(cmbgrade->currentText(), variantSource_);
+        const QString path = PaperPath(variantGrade_, variantSource_);
         if (path.isEmpty() || !doc.load(path)) {
             refusal_ = QStringLiteral("试卷【%1】打不开，做不了变式卷。").arg(variantSource_);
         } else {
@@ -605,6 +605,7 @@ void GeneratorWindow::makeVariant()
         return;
     }
     variantSource_ = cmbsource->currentText();
+    variantGrade_ = cmbgrade->currentText();
     remake(true);
 }
 

@@ -125,6 +125,7 @@ private:
     std::unique_ptr<Batch> data_;
     QString refusal_;
     QString variantSource_;
+    QString variantGrade_;  // the source paper's grade: the target may be in another
     bool wrote_ = false;
     bool filling_ = false;
 };
