@@ -2,6 +2,7 @@
 // outcome is and what it leaves in the settings file and on disk.
 #include "store/administration.h"
 #include "store/names.h"
+#include "store/paper.h"
 #include "store/settings.h"
 #include "support/disklisting.h"
 #include "support/files.h"
@@ -153,6 +154,8 @@ private slots:
     void deleteGradeLocked();
     void addPaper_data();
     void addPaper();
+    void addPaperWith_data();
+    void addPaperWith();
     void renamePaper_data();
     void renamePaper();
     void deletePaper_data();
@@ -519,6 +522,64 @@ void AdministrationTest::addPaper()
     }
     if (outcome.result == AdminResult::TemplateNotCopied)
         QCOMPARE(outcome.why, QStringLiteral("找不到文件或文件夹（No such file or directory）"));
+}
+
+// A new paper made with its questions (the question generator's 保存为新试卷): the checks
+// of adding a paper, and never a file written over, listed or not.
+void AdministrationTest::addPaperWith_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("layouts");
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<AdminResult>("result");
+
+    const QStringList folder{QStringLiteral("乙/")};
+    QTest::addRow("made, name trimmed") << folder << QStringList() << "乙" << QStringList() << " 期中 " << AdminResult::Done;
+    QTest::addRow("grade folder missing is made") << QStringList() << QStringList() << "乙" << QStringList() << "期中"
+                                                  << AdminResult::Done;
+    QTest::addRow("listed") << QStringList{"乙/旧.tpz"} << QStringList() << "乙" << QStringList{"旧"} << "旧"
+                            << AdminResult::Duplicate;
+    QTest::addRow("file there but not listed") << QStringList{"乙/旧.tpz"} << QStringList() << "乙" << QStringList() << "旧"
+                                               << AdminResult::Duplicate;
+    QTest::addRow("empty name") << folder << QStringList() << "乙" << QStringList() << "  " << AdminResult::EmptyName;
+    QTest::addRow("unsafe name") << folder << QStringList() << "乙" << QStringList() << "上/下" << AdminResult::UnsafeName;
+    QTest::addRow("no grade") << folder << QStringList() << "" << QStringList() << "期中" << AdminResult::NoGrade;
+    QTest::addRow("no template") << folder << QStringList{"no template"} << "乙" << QStringList() << "期中"
+                                 << AdminResult::TemplateNotCopied;
+}
+
+void AdministrationTest::addPaperWith()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, layouts);
+    QFETCH(QString, grade);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, typed);
+    QFETCH(AdminResult, result);
+    Disk disk({QStringLiteral("1=乙")}, entries, layouts);
+    const QStringList before = disk.entries();
+    const QList<NewQuestion> questions{{QStringLiteral("38＋45＝"), QStringLiteral("83"), 0},
+                                       {QStringLiteral("x＋7＝12"), QStringLiteral("X=5"), 2}};
+    const AdminOutcome outcome = AddPaperWith(Chosen(grade), listed, typed, questions);
+    QCOMPARE(outcome.result, result);
+    if (result != AdminResult::Done) {
+        // Nothing new but, at most, the grade's empty folder.
+        QStringList after = disk.entries();
+        after.removeAll(QStringLiteral("乙/"));
+        QStringList was = before;
+        was.removeAll(QStringLiteral("乙/"));
+        QCOMPARE(after, was);
+        return;
+    }
+    QCOMPARE(outcome.name, QStringLiteral("期中"));
+    PaperDocument paper;
+    QVERIFY(paper.load(PaperPath(QStringLiteral("乙"), QStringLiteral("期中"))));
+    QStringList stored;
+    for (const QuestionItem& item : paper.listQuestions().items)
+        stored << item.question + QLatin1Char('|') + item.answer + QLatin1Char('|') + item.type;
+    QCOMPARE(stored, (QStringList{QStringLiteral("38＋45＝|83|0"), QStringLiteral("x＋7＝12|X=5|2")}));
 }
 
 void AdministrationTest::renamePaper_data()

@@ -2,6 +2,8 @@
 #include "platform/fonts.h"
 #include "platform/print.h"
 
+#include <QHash>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextLayout>
@@ -72,6 +74,8 @@ private slots:
     void fractionQuestionsAreNeverSplit();
     void timesAndDivideAsWideAsPlus();
     void shortSheetAndImagePage();
+    void plainOptionsPrintTheSheetAsItWas();
+    void answerPageInThreeColumnsReadBack();
 };
 
 void PrintSheetTest::sixtyQuestionsOverSeveralPages()
@@ -219,6 +223,94 @@ void PrintSheetTest::shortSheetAndImagePage()
     QVERIFY(inkInside);
     if (!qEnvironmentVariableIsEmpty("ZENTARO_SHOTS"))
         page.save(qEnvironmentVariable("ZENTARO_SHOTS") + QStringLiteral("/sheet-page1.png"));
+}
+
+// With every option off the sheet of a paper is the one printed without options: the
+// same pages, pixel for pixel.
+void PrintSheetTest::plainOptionsPrintTheSheetAsItWas()
+{
+    const QList<QuestionItem> rows = SixtyQuestions();
+    const QuestionSheet plain = BuildQuestionSheet(QStringLiteral("一年级"), QStringLiteral("上册"), rows);
+    const QList<QuestionSheet> parts =
+        BuildSheetSet(QStringLiteral("一年级"), QStringLiteral("上册"), rows, SheetOptions{});
+    QCOMPARE(SheetPageCount(parts), SheetPageCount(plain));
+    for (int page = 1; page <= SheetPageCount(plain, 100); ++page)
+        QVERIFY2(RenderSheetPage(parts, page, 100) == RenderSheetPage(plain, page, 100), qPrintable(QString::number(page)));
+    // Options change what is drawn: three columns fill fewer pages.
+    SheetOptions columns;
+    columns.columns = 3;
+    QVERIFY(SheetPageCount(BuildSheetSet(QStringLiteral("一年级"), QStringLiteral("上册"), rows, columns))
+            < SheetPageCount(plain));
+}
+
+// Two versions in three columns with the name line and answer pages, as a PDF read back:
+// every answer page gives, under each number, the answer of the question its version
+// prints under that number.
+void PrintSheetTest::answerPageInThreeColumnsReadBack()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QList<QuestionItem> rows;
+    QHash<QString, QString> answerOf;
+    for (int n = 1; n <= 45; ++n) {
+        const QString q = QStringLiteral("%1＋%2＝").arg(n * 11).arg(n);
+        const QString a = QString::number(n * 12);
+        rows << QuestionItem{n, q, a, QStringLiteral("0")};
+        answerOf.insert(q, a);
+    }
+    SheetOptions options;
+    options.answerPage = true;
+    options.columns = 3;
+    options.nameLine = true;
+    options.versions = 2;
+    options.seed = 5;
+    const QList<QuestionSheet> parts = BuildSheetSet(QStringLiteral("二年级"), QStringLiteral("期中"), rows, options);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("ab.pdf"));
+    QVERIFY(SaveSheetsAsPdf(parts, pdf));
+    if (!qEnvironmentVariableIsEmpty("ZENTARO_SHOTS"))
+        QFile::copy(pdf, qEnvironmentVariable("ZENTARO_SHOTS") + QStringLiteral("/sheet-ab.pdf"));
+    const QStringList pages = PdfPages(pdf);
+    QCOMPARE(pages.size(), SheetPageCount(parts));
+    // 45 short questions in three columns fit one page per part.
+    QCOMPARE(pages.size(), 4);
+
+    const QRegularExpression entry(QStringLiteral("<(\\d+)>:\\s+(\\S+)"));
+    const auto entries = [&](const QString& page) {
+        QMap<int, QString> byNumber;
+        for (const QString& line : page.split(QLatin1Char('\n'))) {
+            int onLine = 0;
+            for (auto m = entry.globalMatch(line); m.hasNext(); ++onLine) {
+                const auto match = m.next();
+                byNumber.insert(match.captured(1).toInt(), match.captured(2));
+            }
+            if (onLine > 1)
+                byNumber.insert(-1, QStringLiteral("columns"));  // numbers side by side
+        }
+        return byNumber;
+    };
+    QList<QStringList> orders;
+    for (int v = 0; v < 2; ++v) {
+        const QString letter = v == 0 ? QStringLiteral("A") : QStringLiteral("B");
+        const QStringList questionLines = NonEmptyLines(pages[2 * v]);
+        QCOMPARE(questionLines.value(0), QStringLiteral("《二年级》——期中试卷（%1卷）").arg(letter));
+        QVERIFY2(questionLines.value(1).startsWith(QStringLiteral("姓名")), qPrintable(questionLines.value(1)));
+        QVERIFY(questionLines.value(1).contains(QStringLiteral("得分")));
+        QCOMPARE(NonEmptyLines(pages[2 * v + 1]).value(0), QStringLiteral("《二年级》——期中试卷（%1卷）答案").arg(letter));
+        QMap<int, QString> questions = entries(pages[2 * v]);
+        QMap<int, QString> answers = entries(pages[2 * v + 1]);
+        QVERIFY(questions.take(-1) == QStringLiteral("columns"));
+        QVERIFY(answers.take(-1) == QStringLiteral("columns"));
+        QCOMPARE(questions.size(), 45);
+        QCOMPARE(answers.size(), 45);
+        QStringList order;
+        for (int n = 1; n <= 45; ++n) {
+            QCOMPARE(answers.value(n), answerOf.value(questions.value(n)));
+            order << questions.value(n);
+        }
+        orders << order;
+    }
+    QVERIFY(orders[0] != orders[1]);
 }
 
 QTEST_MAIN(PrintSheetTest)

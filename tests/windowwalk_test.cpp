@@ -6,6 +6,8 @@
 #include "drill/timelimits.h"
 #include "platform/fonts.h"
 #include "platform/modal.h"
+#include "platform/print.h"
+#include "store/paper.h"
 #include "store/encoding.h"
 #include "support/accessible.h"
 #include "support/controls.h"
@@ -15,6 +17,7 @@
 #include "support/testdata.h"
 #include "windows/splashart.h"
 #include "windows/ubasicset.h"
+#include "windows/ugenerate.h"
 #include "windows/upassword.h"
 #include "windows/uset.h"
 #include "windows/usplash.h"
@@ -24,6 +27,14 @@
 #include "windows/utestset.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QScreen>
@@ -60,6 +71,7 @@ enum class Route {
     EditorThroughLogin,
     SystemSettings,
     PaperManagement,
+    QuestionGenerator,
     Login,
     Password,
     TestRoomGeneral,
@@ -168,6 +180,7 @@ private slots:
     void listsFitTheirWidth_data();
     void listsFitTheirWidth();
     void longTitleAndNamesFitTheStartScreen();
+    void teacherGeneratesTakesAndPrintsAPaper();
 };
 
 void WindowWalkTest::shownWindowShowsItsControls_data()
@@ -213,7 +226,23 @@ void WindowWalkTest::shownWindowShowsItsControls_data()
         {"Label1", t("年级选项：")}, {"cmbgrade", kGrade}, {"Label4", t("选择年级后，通过“增加试卷”进行试卷添加！")},
         {"Label2", t("试卷列表：")}, {"lb_shijuan", none}, {"Label3", t("添加试卷请在下方：")},
         {"txt_test_add", t("")}, {"btnadd", t(" 增加试卷")}, {"Label6", t("修改名称请在下方：")},
-        {"txt_test_cur", t("")}, {"btnsave", t(" 保存试卷")}, {"btndelete", t(" 删除试卷")}};
+        {"txt_test_cur", t("")}, {"btnsave", t(" 保存试卷")}, {"btndelete", t(" 删除试卷")},
+        {"btngenerate", t(" 自动出题")}};
+
+    QTest::addRow("question generator") << Route::QuestionGenerator << Controls{
+        {"lblgrade", t("年级：")}, {"cmbgrade", kGrade}, {"lblpaper", t("加到试卷：")}, {"cmbpaper", kPaper},
+        {"lblnewpaper", t("或新试卷名：")}, {"txtnewpaper", t("")}, {"lblpresets", t("出题方案（双击使用）：")},
+        {"lstpresets", none}, {"txtpresetname", t("")}, {"btnusepreset", t("使用这个方案")},
+        {"btnsavepreset", t("保存为我的方案")}, {"btnrenamepreset", t("方案改名")}, {"btndeletepreset", t("删除方案")},
+        {"lblsections", t("题目（每一部分一行）：")}, {"tblsections", none}, {"btnaddsection", t("增加一部分")},
+        {"btnremovesection", t("删除这一部分")}, {"lblkind", t("题型：")}, {"cmbkind", none}, {"lblcount", t("题数：")},
+        {"spncount", none}, {"lblfirst", t("第一个数：")}, {"spnlow1", none}, {"spnhigh1", none},
+        {"lblsecond", t("第二个数：")}, {"spnlow2", none}, {"spnhigh2", none}, {"chkresult", t("得数：")},
+        {"spnrlow", none}, {"spnrhigh", none}, {"lblcarry", t("进位/退位：")}, {"cmbcarry", t("不限")},
+        {"chkexact", t("只出整除")}, {"chktrivial", t("允许＋0、×1等简单题")}, {"lblseed", t("种子：")},
+        {"txtseed", none}, {"btnregenerate", t("重新生成")}, {"tblpreview", none}, {"lblsummary", t("共20道题。")},
+        {"lblvariant", t("变式卷，照着试卷：")}, {"cmbsource", kPaper}, {"btnvariant", t("做变式卷")},
+        {"btnappend", t("添加到试卷")}, {"btnsavenew", t("保存为新试卷")}, {"btnclose", t("关  闭")}};
 
     QTest::addRow("login") << Route::Login << Controls{
         {"imgclosedef", none}, {"Label1", t("请输入管理密码：")}, {"txtword", t("")}, {"Image1", none},
@@ -257,8 +286,14 @@ void WindowWalkTest::shownWindowShowsItsControls()
     QStringList problems;
     QWidget* inspected = nullptr;
     setModalRunner([&](QWidget* window) {
-        inspected = window;
         window->show();
+        if (route == Route::QuestionGenerator && window == w.paperManagement()) {
+            // The generator is reached from paper management, over it.
+            Ctl<QToolButton>(window, "btngenerate")->click();
+            window->close();
+            return;
+        }
+        inspected = window;
         problems = Problems(window, controls, shot);
         window->close();
     });
@@ -287,6 +322,10 @@ void WindowWalkTest::shownWindowShowsItsControls()
     case Route::PaperManagement:
         Ctl<QToolButton>(w.startScreen(), "btnset")->click();
         QCOMPARE(inspected, static_cast<QWidget*>(w.paperManagement()));
+        break;
+    case Route::QuestionGenerator:
+        Ctl<QToolButton>(w.startScreen(), "btnset")->click();
+        QCOMPARE(inspected, static_cast<QWidget*>(w.generator()));
         break;
     case Route::Login:
         Ctl<QToolButton>(w.startScreen(), "btnsystem")->click();
@@ -431,6 +470,149 @@ void WindowWalkTest::longTitleAndNamesFitTheStartScreen()
     QVERIFY2(popup->width() <= splash->screen()->availableGeometry().width(), qPrintable(QString::number(popup->width())));
     Ctl<QComboBox>(splash, "cmbgrade")->hidePopup();
     RenderToPng(splash, QStringLiteral("start-long-title"));
+    windows.reset();
+}
+
+// 试卷管理 (through the login) → 自动出题: a new paper of 20 questions of 20以内进位加法, then
+// 30 of 表内乘法 added to it; the test taken by typing the stored answers gives 50/50; the
+// editor's preview prints an A卷 and a B卷, each with its answer page, as a PDF.
+void WindowWalkTest::teacherGeneratesTakesAndPrintsAPaper()
+{
+    const QString paper = QStringLiteral("期中练习");
+    TempProgramFolder folder(TempProgramFolder::EmptyData);
+    WriteProgramFolder(folder, true);
+    ScriptedMessageBoxes boxes;
+    auto windows = std::make_unique<WindowCoordinator>();
+    const WindowCoordinator& w = *windows;
+    w.startScreen()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.startScreen()));
+
+    const auto usePreset = [](GeneratorWindow* g, const QString& name) {
+        auto* list = Ctl<QListWidget>(g, "lstpresets");
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->data(Qt::UserRole).toString() == name)
+                list->setCurrentRow(i);
+        }
+        QCOMPARE(list->currentItem()->data(Qt::UserRole).toString(), name);
+        g->choosePreset();
+    };
+    bool generated = false;
+    setModalRunner([&](QWidget* window) {
+        window->show();
+        if (window == w.paperManagement()) {
+            Ctl<QToolButton>(window, "btngenerate")->click();
+            QVERIFY(!Ctl<QListWidget>(window, "lb_shijuan")->findItems(paper, Qt::MatchExactly).isEmpty());
+        } else if (auto* g = qobject_cast<GeneratorWindow*>(window)) {
+            usePreset(g, QStringLiteral("20以内进位加法"));
+            Ctl<QLineEdit>(g, "txtnewpaper")->setText(paper);
+            g->saveAsNewPaper();
+            usePreset(g, QStringLiteral("表内乘法"));
+            Ctl<QSpinBox>(g, "spncount")->setValue(30);
+            QCOMPARE(Ctl<QComboBox>(g, "cmbpaper")->currentText(), paper);
+            g->appendToPaper();
+            RenderToPng(g, QStringLiteral("generator-done"));
+            generated = true;
+        }
+        window->close();
+    });
+    Ctl<QToolButton>(w.startScreen(), "btnset")->click();
+    QVERIFY(w.login()->isVisible());
+    Ctl<QPushButton>(w.login(), "btnbegin")->click();
+    QVERIFY(generated);
+    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("已经做成新试卷【期中练习】，共20道题！"),
+                                         QStringLiteral("已经把30道题加在试卷【期中练习】的最后！")}));
+
+    PaperDocument stored;
+    QVERIFY(stored.load(PaperPath(kGrade, paper)));
+    const QList<QuestionItem> rows = stored.listQuestions().items;
+    QCOMPARE(rows.size(), 50);
+    QHash<QString, QString> answerOf;
+    for (const QuestionItem& row : rows)
+        answerOf.insert(row.question, row.answer);
+
+    // The test, typing the stored answers.
+    auto* paperBox = Ctl<QComboBox>(w.startScreen(), "cmbshijuan");
+    paperBox->setCurrentIndex(paperBox->findText(paper));
+    QCOMPARE(paperBox->currentText(), paper);
+    Ctl<QComboBox>(w.startScreen(), "cmbtime")->setCurrentIndex(kNoTimeLimitIndex);
+    Ctl<QPushButton>(w.startScreen(), "btn_begin")->click();
+    Tfrmtest* room = w.testRoom();
+    for (int i = 0; i < 50; ++i) {
+        const QString shown = ShownText(Ctl<QLabel>(room, "lbl_show"));
+        QVERIFY2(answerOf.contains(shown), qPrintable(shown));
+        QTest::keyClicks(Ctl<QLineEdit>(room, "txtkey"), answerOf.value(shown));
+        QTest::keyClick(Ctl<QLineEdit>(room, "txtkey"), Qt::Key_Return);
+    }
+    const QString summary = ShownText(Ctl<QLabel>(room, "lbl_show"));
+    QVERIFY2(summary.startsWith(QStringLiteral("答题：50道，对题：50道")), qPrintable(summary));
+    Ctl<QPushButton>(room, "btnback")->click();
+
+    // The A卷 and the B卷 with their answer pages, from the editor's preview.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("ab.pdf"));
+    setPdfPathAsker([&](QWidget*, const QString&) { return pdf; });
+    bool previewed = false;
+    setModalRunner([&](QWidget* window) {
+        if (auto* editor = qobject_cast<TfrmBasicSet*>(window)) {
+            editor->show();
+            auto* papers = Ctl<QComboBox>(editor, "cmbshijuan");
+            papers->setCurrentIndex(papers->findText(paper));
+            editor->cmbshijuanChange();
+            editor->btnprintClick();
+            editor->close();
+        } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(window)) {
+            preview->show();
+            Ctl<QCheckBox>(preview, "chkanswers")->setChecked(true);
+            Ctl<QSpinBox>(preview, "spnversions")->setValue(2);
+            QCoreApplication::processEvents();
+            RenderToPng(preview, QStringLiteral("preview-ab"));
+            preview->findChild<QAction*>(QStringLiteral("savePdfAction"))->trigger();
+            previewed = true;
+            preview->close();
+        }
+    });
+    Ctl<QToolButton>(w.startScreen(), "btntestmodify")->click();
+    Ctl<QPushButton>(w.login(), "btnbegin")->click();
+    setPdfPathAsker({});
+    QVERIFY(previewed);
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    const QString all = QString::fromUtf8(text.readAllStandardOutput());
+    const QString title = QStringLiteral("《%1》——%2试卷").arg(kGrade, paper);
+    QStringList titles;
+    QList<QStringList> answerPages;
+    // A page without a title goes on with the part before it.
+    bool inAnswers = false;
+    const QRegularExpression entry(QStringLiteral("<(\\d+)>:\\s+(\\S+)"));
+    for (const QString& page : all.split(QLatin1Char('\f'))) {
+        const QString first = page.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (first.startsWith(title)) {
+            titles << first;
+            inAnswers = first.endsWith(QStringLiteral("答案"));
+            if (inAnswers)
+                answerPages << QStringList();
+        }
+        if (inAnswers) {
+            for (auto m = entry.globalMatch(page); m.hasNext();)
+                answerPages.last() << m.next().captured(2);
+        }
+    }
+    QCOMPARE(titles, (QStringList{title + QStringLiteral("（A卷）"), title + QStringLiteral("（A卷）答案"),
+                                  title + QStringLiteral("（B卷）"), title + QStringLiteral("（B卷）答案")}));
+    QCOMPARE(answerPages.size(), 2);
+    QStringList inPaperOrder;
+    for (const QuestionItem& row : rows)
+        inPaperOrder << row.answer;
+    QCOMPARE(answerPages[0], inPaperOrder);  // A卷 keeps the paper's order
+    QStringList sortedB = answerPages[1], sortedA = inPaperOrder;
+    sortedB.sort();
+    sortedA.sort();
+    QCOMPARE(sortedB, sortedA);
+    QVERIFY(answerPages[1] != inPaperOrder);
     windows.reset();
 }
 

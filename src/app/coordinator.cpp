@@ -7,6 +7,7 @@
 #include "store/datapaths.h"
 #include "store/paper.h"
 #include "windows/ubasicset.h"
+#include "windows/ugenerate.h"
 #include "windows/upassword.h"
 #include "windows/uset.h"
 #include "windows/usplash.h"
@@ -25,6 +26,7 @@ WindowCoordinator::WindowCoordinator()
     room_ = new Tfrmtest(settings_);
     password_ = new Tfrmpass(settings_);
     login_ = new Tfrmset(settings_);
+    generator_ = new GeneratorWindow(settings_.store);
 
     // The hand-overs, one connection each.
     // Start screen, start button: the test room takes the paper and shows in its place.
@@ -49,6 +51,14 @@ WindowCoordinator::WindowCoordinator()
     connect(systemSettings_, &Tfrmsystemset::gradesChanged, splash_, &Tfrmsplash::RefillGrades);
     // Paper management closed after a paper change: the start screen's papers.
     connect(paperManagement_, &TfrmTestSet::papersChanged, splash_, &Tfrmsplash::RefillPapers);
+    // Paper management, "自动出题": the generator over it, for the grade it shows.
+    connect(paperManagement_, &TfrmTestSet::generatorRequested, this, [this](const QString& grade) {
+        generator_->setStartGrade(grade);
+        ShowModal(generator_);
+    });
+    // Generator closed after writing papers: paper management lists them, and passes the
+    // change on to the start screen when it closes.
+    connect(generator_, &GeneratorWindow::papersChanged, paperManagement_, &TfrmTestSet::papersChangedElsewhere);
 
     // Checking for the key sound's decoder opens its library: the start screen is painted first.
     AfterFirstPaint(splash_, room_, [room = room_] { room->CheckKeySound(); });
@@ -59,6 +69,7 @@ WindowCoordinator::WindowCoordinator()
 
 WindowCoordinator::~WindowCoordinator()
 {
+    delete generator_;
     delete login_;
     delete password_;
     delete room_;

@@ -17,6 +17,7 @@ class Tfrmsplash;
 class Tfrmsystemset;
 class TfrmTestSet;
 class Tfrmtest;
+class GeneratorWindow;
 enum class RoomExit;
 
 // The owner of the seven windows and of the settings they share. It creates the windows
@@ -39,6 +40,7 @@ public:
     Tfrmtest* testRoom() const { return room_; }
     Tfrmpass* passwordChange() const { return password_; }
     Tfrmset* login() const { return login_; }
+    GeneratorWindow* generator() const { return generator_; }
     ProgramSettings& settings() { return settings_; }
     const ProgramSettings& settings() const { return settings_; }
 
@@ -75,4 +77,5 @@ private:
     Tfrmtest* room_ = nullptr;
     Tfrmpass* password_ = nullptr;
     Tfrmset* login_ = nullptr;
+    GeneratorWindow* generator_ = nullptr;
 };

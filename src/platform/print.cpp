@@ -5,6 +5,10 @@
 #include "platform/modal.h"
 
 #include <QAbstractScrollArea>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QLabel>
+#include <QSpinBox>
 #include <QAction>
 #include <QScrollBar>
 #include <QFileDialog>
@@ -18,6 +22,8 @@
 #include <QTextLayout>
 #include <QToolBar>
 
+#include <functional>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -29,6 +35,8 @@ constexpr double kFooterBandMm = 6.0;
 constexpr double kFooterTextWidthMm = 36.0;
 constexpr double kFooterTextHeightMm = 5.0;
 constexpr double kFooterTextTopMm = 1.0;
+constexpr double kColumnGapMm = 8.0;
+constexpr double kHeaderGapMm = 3.0;
 constexpr int kTitlePointSize = 20;
 constexpr int kBodyPointSize = 16;
 constexpr int kFooterPointSize = 12;
@@ -71,6 +79,7 @@ struct PlacedLine {
     QTextLayout* layout;
     int line;
     int page;   // from 1
+    int column = 0;
     double y;   // top of the line within the page's printable area
 };
 
@@ -82,7 +91,11 @@ public:
         : area_(area), dpi_(dpi)
     {
         const double side = kGapSidePx * dpi / kScreenDpi;
-        const double bodyWidth = std::max(1.0, area.width() - 2 * side);
+        // Columns stand side by side with a gap between them; one column is the whole width.
+        columns_ = std::clamp(sheet.columns, 1, kMaxSheetColumns);
+        const double gap = columns_ > 1 ? mm(kColumnGapMm) : 0.0;
+        columnStep_ = (area.width() - 2 * side + gap) / columns_;
+        const double bodyWidth = std::max(1.0, columnStep_ - gap);
         bodyLeft_ = side;
 
         QTextOption wrap;
@@ -100,6 +113,20 @@ public:
             titleHeight += line.height();
         }
         title_->endLayout();
+        if (!sheet.headerLine.isEmpty()) {
+            header_ = std::make_unique<QTextLayout>(sheet.headerLine, SheetFont(kBodyPointSize), device);
+            header_->setTextOption(wrap);
+            header_->beginLayout();
+            double headerHeight = 0;
+            for (QTextLine line = header_->createLine(); line.isValid(); line = header_->createLine()) {
+                line.setLineWidth(area.width());
+                line.setPosition(QPointF(0, headerHeight));
+                headerHeight += line.height();
+            }
+            header_->endLayout();
+            headerTop_ = std::max(mm(kTitleBandMm), titleHeight);
+            titleHeight = headerTop_ + headerHeight + mm(kHeaderGapMm);
+        }
 
         const double bodyTop = kGapTopPx * dpi / kScreenDpi;
         const double bodyBottom = area.height() - mm(kFooterBandMm);
@@ -117,6 +144,28 @@ public:
         const double lineHeight = probeLine.height();
         probe.endLayout();
         qsizetype next = 0;
+        // In columns the questions are read across: a row holds one question per column,
+        // as high as its tallest, and a row that does not fit starts the next page.
+        std::vector<std::vector<PlacedLine>> row;
+        std::vector<double> rowHeights;
+        const auto placeRow = [&] {
+            const double rowHeight = *std::max_element(rowHeights.begin(), rowHeights.end());
+            if (y + rowHeight > bodyBottom && y > pageStart) {
+                ++page;
+                y = pageStart = bodyTop;
+            }
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                for (PlacedLine placed : row[c]) {
+                    placed.page = page;
+                    placed.column = int(c);
+                    placed.y += y;
+                    lines_.push_back(placed);
+                }
+            }
+            y += rowHeight;
+            row.clear();
+            rowHeights.clear();
+        };
         for (const int size : QuestionSizes(sheet)) {
             // A question's lines are laid out first, then placed together: when they do not
             // fit below what the page holds already, the question starts the next page.
@@ -132,13 +181,20 @@ public:
                      line = layout->createLine(), ++index) {
                     line.setLineWidth(bodyWidth);
                     line.setPosition(QPointF(0, lineAscent - line.ascent()));
-                    question.push_back(PlacedLine{layout.get(), index, 0, height});
+                    question.push_back(PlacedLine{layout.get(), index, 0, 0, height});
                     height += lineHeight;
                 }
                 layout->endLayout();
                 bodies_.push_back(std::move(layout));
             }
             next += size;
+            if (columns_ > 1) {
+                row.push_back(std::move(question));
+                rowHeights.push_back(height);
+                if (int(row.size()) == columns_)
+                    placeRow();
+                continue;
+            }
             if (y + height > bodyBottom && y > pageStart) {
                 ++page;
                 y = pageStart = bodyTop;
@@ -156,6 +212,8 @@ public:
                 lines_.push_back(placed);
             }
         }
+        if (!row.empty())
+            placeRow();
         pages_ = page;
     }
 
@@ -164,11 +222,15 @@ public:
     void paintPage(QPainter& painter, int page) const
     {
         painter.setPen(Qt::black);
-        if (page == 1)
+        if (page == 1) {
             title_->draw(&painter, QPointF(0, 0));
+            if (header_)
+                header_->draw(&painter, QPointF(0, headerTop_));
+        }
         for (const PlacedLine& placed : lines_) {
             if (placed.page == page)
-                placed.layout->lineAt(placed.line).draw(&painter, QPointF(bodyLeft_, placed.y));
+                placed.layout->lineAt(placed.line).draw(
+                    &painter, QPointF(bodyLeft_ + placed.column * columnStep_, placed.y));
         }
         const QRectF footer(area_.width() - mm(kFooterTextWidthMm),
                             area_.height() - mm(kFooterBandMm) + mm(kFooterTextTopMm),
@@ -184,8 +246,12 @@ private:
     QSizeF area_;
     double dpi_;
     double bodyLeft_ = 0;
+    int columns_ = 1;
+    double columnStep_ = 0;
+    double headerTop_ = 0;
     int pages_ = 1;
     std::unique_ptr<QTextLayout> title_;
+    std::unique_ptr<QTextLayout> header_;
     std::vector<std::unique_ptr<QTextLayout>> bodies_;
     std::vector<PlacedLine> lines_;
 };
@@ -218,63 +284,110 @@ void SetSheetPageLayout(QPagedPaintDevice& device)
                                      QPageLayout::Millimeter));
 }
 
-int PaintSheet(QPagedPaintDevice& device, const QuestionSheet& sheet)
+int PaintSheets(QPagedPaintDevice& device, const QList<QuestionSheet>& parts)
 {
     QPainter painter;
     if (!painter.begin(&device))
         return 0;
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const SheetLayout layout(sheet, &device, QSizeF(device.width(), device.height()),
-                             device.logicalDpiY());
-    for (int page = 1; page <= layout.pages(); ++page) {
-        if (page > 1)
-            device.newPage();
-        layout.paintPage(painter, page);
+    int painted = 0;
+    for (const QuestionSheet& sheet : parts) {
+        const SheetLayout layout(sheet, &device, QSizeF(device.width(), device.height()), device.logicalDpiY());
+        for (int page = 1; page <= layout.pages(); ++page) {
+            if (painted > 0)
+                device.newPage();
+            layout.paintPage(painter, page);
+            ++painted;
+        }
     }
     painter.end();
-    return layout.pages();
+    return painted;
+}
+
+int PaintSheet(QPagedPaintDevice& device, const QuestionSheet& sheet)
+{
+    return PaintSheets(device, {sheet});
+}
+
+int SheetPageCount(const QList<QuestionSheet>& parts, int dpi)
+{
+    QImage probe = BlankPage(dpi);
+    int pages = 0;
+    for (const QuestionSheet& sheet : parts)
+        pages += SheetLayout(sheet, &probe, PrintableAreaPixels(dpi), dpi).pages();
+    return pages;
 }
 
 int SheetPageCount(const QuestionSheet& sheet, int dpi)
 {
-    QImage probe = BlankPage(dpi);
-    return SheetLayout(sheet, &probe, PrintableAreaPixels(dpi), dpi).pages();
+    return SheetPageCount(QList<QuestionSheet>{sheet}, dpi);
+}
+
+QImage RenderSheetPage(const QList<QuestionSheet>& parts, int page, int dpi)
+{
+    QImage image = BlankPage(dpi);
+    for (const QuestionSheet& sheet : parts) {
+        const SheetLayout layout(sheet, &image, PrintableAreaPixels(dpi), dpi);
+        if (page > layout.pages()) {
+            page -= layout.pages();
+            continue;
+        }
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(kMarginMm * dpi / 25.4, kMarginMm * dpi / 25.4);
+        layout.paintPage(painter, page);
+        break;
+    }
+    return image;
 }
 
 QImage RenderSheetPage(const QuestionSheet& sheet, int page, int dpi)
 {
-    QImage image = BlankPage(dpi);
-    const SheetLayout layout(sheet, &image, PrintableAreaPixels(dpi), dpi);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.translate(kMarginMm * dpi / 25.4, kMarginMm * dpi / 25.4);
-    layout.paintPage(painter, page);
-    return image;
+    return RenderSheetPage(QList<QuestionSheet>{sheet}, page, dpi);
+}
+
+bool SaveSheetsAsPdf(const QList<QuestionSheet>& parts, const QString& path)
+{
+    if (parts.isEmpty())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setDocName(parts.front().title);
+    SetSheetPageLayout(printer);
+    return PaintSheets(printer, parts) > 0;
 }
 
 bool SaveSheetAsPdf(const QuestionSheet& sheet, const QString& path)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setDocName(sheet.title);
-    SetSheetPageLayout(printer);
-    return PaintSheet(printer, sheet) > 0;
+    return SaveSheetsAsPdf({sheet}, path);
 }
 
-void ShowSheetPreview(QWidget* parent, const QuestionSheet& sheet)
+namespace {
+
+PdfPathAsker& pdfPathAsker()
+{
+    static PdfPathAsker asker;
+    return asker;
+}
+
+// The preview of `parts()`, asked again whenever `changed` is told to: zoom, page turning,
+// printing, and saving as PDF. `options` (may be null) is shown above the pages.
+void ShowPreview(QWidget* parent, const std::function<QList<QuestionSheet>()>& parts, QWidget* options,
+                 const std::function<void(const std::function<void()>&)>& onChanged)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(sheet.title);
+    printer.setDocName(parts().value(0).title);
     SetSheetPageLayout(printer);
 
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("预览试卷"));
     dialog.resize(900, 700);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&sheet](QPrinter* target) { PaintSheet(*target, sheet); });
+                     [&parts](QPrinter* target) { PaintSheets(*target, parts()); });
 
-    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    if (preview) {
         // The dialog fits the page into view when it first lays out; the sheet opens at
         // 100 % instead, once, so the user's own zooming is left alone afterwards.
         auto connection = std::make_shared<QMetaObject::Connection>();
@@ -289,24 +402,101 @@ void ShowSheetPreview(QWidget* parent, const QuestionSheet& sheet)
                                                    view->verticalScrollBar()->minimum());
                                        });
     }
+    if (options) {
+        options->setParent(&dialog);
+        if (auto* box = qobject_cast<QBoxLayout*>(dialog.layout()))
+            box->insertWidget(1, options);
+        onChanged([preview] {
+            if (preview)
+                preview->updatePreview();
+        });
+    }
     if (auto* toolbar = dialog.findChild<QToolBar*>()) {
         toolbar->addSeparator();
         QAction* pdf = toolbar->addAction(QStringLiteral("保存为PDF"));
         pdf->setObjectName(QStringLiteral("savePdfAction"));
         pdf->setToolTip(QStringLiteral("把试卷保存为PDF文件"));
-        QObject::connect(pdf, &QAction::triggered, &dialog, [&dialog, &sheet] {
+        QObject::connect(pdf, &QAction::triggered, &dialog, [&dialog, &parts] {
+            const QList<QuestionSheet> sheets = parts();
             const QString folder =
                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            const QString path = QFileDialog::getSaveFileName(
-                &dialog, QStringLiteral("保存为PDF"), folder + QLatin1Char('/') + sheet.title
-                    + QStringLiteral(".pdf"),
-                QStringLiteral("PDF 文件 (*.pdf)"));
+            const QString suggested = folder + QLatin1Char('/') + sheets.value(0).title + QStringLiteral(".pdf");
+            const QString path = pdfPathAsker()
+                ? pdfPathAsker()(&dialog, suggested)
+                : QFileDialog::getSaveFileName(&dialog, QStringLiteral("保存为PDF"), suggested,
+                                               QStringLiteral("PDF 文件 (*.pdf)"));
             if (path.isEmpty())
                 return;
-            if (!SaveSheetAsPdf(sheet, path))
+            if (!SaveSheetsAsPdf(sheets, path))
                 ShowInfo(&dialog, QStringLiteral("说明！"),
                          QStringLiteral("无法保存PDF文件：") + path);
         });
     }
     ShowModal(&dialog);
+}
+
+// The seed of the orders of B卷 and after: the same paper prints the same versions.
+constexpr quint64 kVersionSeed = 20260901;
+
+} // namespace
+
+void setPdfPathAsker(PdfPathAsker asker)
+{
+    pdfPathAsker() = std::move(asker);
+}
+
+void ShowSheetPreview(QWidget* parent, const QuestionSheet& sheet)
+{
+    ShowPreview(parent, [&sheet] { return QList<QuestionSheet>{sheet}; }, nullptr, {});
+}
+
+void ShowPaperPreview(QWidget* parent, const QString& grade, const QString& paper, const QList<QuestionItem>& rows)
+{
+    SheetOptions options;
+    options.seed = kVersionSeed;
+    QList<QuestionSheet> parts = BuildSheetSet(grade, paper, rows, options);
+
+    // The options, in a bar of their own below the pages; all off at first.
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("sheetOptions"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 2, 8, 2);
+    auto* answers = new QCheckBox(QStringLiteral("题目后面附答案页"), bar);
+    answers->setObjectName(QStringLiteral("chkanswers"));
+    auto* nameLine = new QCheckBox(QStringLiteral("标题下加“姓名、日期、得分”"), bar);
+    nameLine->setObjectName(QStringLiteral("chknameline"));
+    auto* columns = new QSpinBox(bar);
+    columns->setObjectName(QStringLiteral("spncolumns"));
+    columns->setRange(1, kMaxSheetColumns);
+    columns->setSuffix(QStringLiteral(" 栏"));
+    auto* versions = new QSpinBox(bar);
+    versions->setObjectName(QStringLiteral("spnversions"));
+    versions->setRange(1, kMaxSheetVersions);
+    versions->setSuffix(QStringLiteral(" 份"));
+    versions->setToolTip(QStringLiteral("两份以上时，每份的题目顺序不同：A卷、B卷……"));
+    row->addWidget(answers);
+    row->addSpacing(12);
+    row->addWidget(nameLine);
+    row->addSpacing(12);
+    row->addWidget(new QLabel(QStringLiteral("分栏："), bar));
+    row->addWidget(columns);
+    row->addSpacing(12);
+    row->addWidget(new QLabel(QStringLiteral("出几份（A卷、B卷……）："), bar));
+    row->addWidget(versions);
+    row->addStretch(1);
+
+    ShowPreview(parent, [&parts] { return parts; }, bar, [&](const std::function<void()>& repaint) {
+        const auto rebuild = [&, repaint] {
+            options.answerPage = answers->isChecked();
+            options.nameLine = nameLine->isChecked();
+            options.columns = columns->value();
+            options.versions = versions->value();
+            parts = BuildSheetSet(grade, paper, rows, options);
+            repaint();
+        };
+        QObject::connect(answers, &QCheckBox::toggled, bar, rebuild);
+        QObject::connect(nameLine, &QCheckBox::toggled, bar, rebuild);
+        QObject::connect(columns, &QSpinBox::valueChanged, bar, rebuild);
+        QObject::connect(versions, &QSpinBox::valueChanged, bar, rebuild);
+    });
 }

@@ -267,6 +267,35 @@ AdminOutcome AddPaper(const std::optional<QString>& grade, const QStringList& li
     return outcome;
 }
 
+AdminOutcome AddPaperWith(const std::optional<QString>& grade, const QStringList& listed, const QString& typed,
+                          const QList<NewQuestion>& questions)
+{
+    if (!grade)
+        return Stop(AdminResult::NoGrade);
+    const QString name = TrimBlanks(typed);
+    if (const auto refused = RefuseName(name, listed, IsSafeName(name, kPaperSuffix) && ChosenGradeFits(grade)))
+        return Stop(*refused, name);
+    const QString path = PaperPath(*grade, name);
+    if (path.isEmpty())
+        return Stop(AdminResult::UnsafeName, name);
+    // A file of that name that is not listed is a paper too: it is not written over.
+    if (EntryExists(path))
+        return Stop(AdminResult::Duplicate, name);
+    const QString folder = GradeFolder(*grade);
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+    AdminOutcome outcome = Stop(AdminResult::Done, name);
+    const QString why = CreatePaperWith(PaperTemplatePath(), path, questions);
+    if (!why.isEmpty()) {
+        outcome.result = AdminResult::TemplateNotCopied;
+        outcome.why = why;
+        return outcome;
+    }
+    outcome.change = DiskChange::PaperCopied;
+    outcome.path = path;
+    return outcome;
+}
+
 AdminOutcome RenamePaper(const std::optional<QString>& grade, const QStringList& listed,
                          const std::optional<QString>& selected, const QString& typed, const AskToProceed& ask)
 {

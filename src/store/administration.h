@@ -1,4 +1,6 @@
 #pragma once
+#include "store/paperwriter.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -80,6 +82,11 @@ AdminOutcome DeleteGrade(SettingsStore& store, const std::optional<QString>& sel
 // Adds the paper `typed` (trimmed) to `grade`: a copy of the template, or the file of that
 // name already in the folder.
 AdminOutcome AddPaper(const std::optional<QString>& grade, const QStringList& listed, const QString& typed);
+// Makes the new paper `typed` (trimmed) in `grade`, holding `questions`, with the checks
+// of AddPaper. Unlike AddPaper it never takes over a file of that name: the paper is new
+// and appears whole or not at all (TemplateNotCopied, with `why`, when it cannot be made).
+AdminOutcome AddPaperWith(const std::optional<QString>& grade, const QStringList& listed, const QString& typed,
+                          const QList<NewQuestion>& questions);
 // Gives the selected paper the name `typed` (trimmed): its file is moved, or, when it has
 // vanished, a fresh copy of the template is made under the new name.
 AdminOutcome RenamePaper(const std::optional<QString>& grade, const QStringList& listed,

@@ -161,6 +161,17 @@ QPixmap GlyphPixmap(AdminGlyph glyph, int size)
                                   QPointF(s * 0.55, s * 0.72)}));
         p.drawLine(QPointF(s * 0.35, s * 0.5), QPointF(s * 0.72, s * 0.5));
         break;
+    case AdminGlyph::Generate:
+        // A sheet with lines being written, under a small star.
+        circle(QColor(0x7A, 0x4F, 0xB5));
+        p.setPen(QPen(Qt::white, s * 0.08, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(s * 0.3, s * 0.42), QPointF(s * 0.7, s * 0.42));
+        p.drawLine(QPointF(s * 0.3, s * 0.56), QPointF(s * 0.7, s * 0.56));
+        p.drawLine(QPointF(s * 0.3, s * 0.7), QPointF(s * 0.56, s * 0.7));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xFF, 0xD8, 0x40));
+        p.drawEllipse(QRectF(s * 0.42, s * 0.14, s * 0.16, s * 0.16));
+        break;
     case AdminGlyph::Key: {
         p.setPen(QPen(QColor(0x8A, 0x60, 0x10), s * 0.09));
         p.setBrush(QColor(0xF2, 0xC1, 0x3A));

@@ -44,7 +44,7 @@ QFrame* MakePanel(QWidget* parent, const QRect& geometry);
 void FillBackground(QWidget* widget, const QColor& colour);
 
 // The pictures of the administration buttons, drawn rather than shipped.
-enum class AdminGlyph { Add, Save, Delete, Title, Key, Lock, Back };
+enum class AdminGlyph { Add, Save, Delete, Title, Key, Lock, Back, Generate };
 QIcon GlyphIcon(AdminGlyph glyph, int size = 28);
 QPixmap GlyphPixmap(AdminGlyph glyph, int size);
 

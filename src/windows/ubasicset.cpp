@@ -371,6 +371,5 @@ void TfrmBasicSet::btnprintClick()
 {
     if (model_->rowCount() == 0)
         return;
-    ShowSheetPreview(this, BuildQuestionSheet(cmbgrade->currentText(), cmbshijuan->currentText(),
-                                              model_->items()));
+    ShowPaperPreview(this, cmbgrade->currentText(), cmbshijuan->currentText(), model_->items());
 }

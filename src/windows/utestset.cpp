@@ -74,11 +74,14 @@ void TfrmTestSet::buildControls()
                              QRect(557, 428, 167, 44), toolGroup_);
     btndelete = MakeAdminToolButton(pnlmain, QStringLiteral(" 删除试卷"), AdminGlyph::Delete,
                                QRect(557, 485, 167, 44), toolGroup_);
+    // The question generator, in the free space at the right.
+    btngenerate = MakeAdminToolButton(pnlmain, QStringLiteral(" 自动出题"), AdminGlyph::Generate,
+                                      QRect(756, 84, 112, 44), toolGroup_);
 
     NameControls({{Label1, "Label1"}, {cmbgrade, "cmbgrade"}, {Label4, "Label4"}, {Label2, "Label2"},
                   {lb_shijuan, "lb_shijuan"}, {Label3, "Label3"}, {txt_test_add, "txt_test_add"},
                   {btnadd, "btnadd"}, {Label6, "Label6"}, {txt_test_cur, "txt_test_cur"},
-                  {btnsave, "btnsave"}, {btndelete, "btndelete"}});
+                  {btnsave, "btnsave"}, {btndelete, "btndelete"}, {btngenerate, "btngenerate"}});
     setTabOrder(txt_test_add, lb_shijuan);
     setTabOrder(lb_shijuan, txt_test_cur);
     setTabOrder(txt_test_cur, cmbgrade);
@@ -89,6 +92,7 @@ void TfrmTestSet::buildControls()
     connect(btnadd, &QToolButton::clicked, this, [this] { btnaddClick(); });
     connect(btnsave, &QToolButton::clicked, this, [this] { btnsaveClick(); });
     connect(btndelete, &QToolButton::clicked, this, [this] { btndeleteClick(); });
+    connect(btngenerate, &QToolButton::clicked, this, [this] { emit generatorRequested(cmbgrade->currentText()); });
 }
 
 void TfrmTestSet::showEvent(QShowEvent* event)
@@ -270,6 +274,27 @@ void TfrmTestSet::btndeleteClick()
         lb_shijuan->setCurrentRow(-1);
         lb_shijuan->clearSelection();
     }
+}
+
+void TfrmTestSet::papersChangedElsewhere()
+{
+    PapersChanged = true;
+    const QString kept = txt_test_cur->text();
+    const std::optional<QString> selected = SelectedText(lb_shijuan);
+    {
+        const QSignalBlocker block(lb_shijuan);
+        lb_shijuan->clear();
+        const QString grade = cmbgrade->currentText();
+        if (cmbgrade->currentIndex() >= 0 && StaysInFolder(grade))
+            lb_shijuan->addItems(ListPapers(grade));
+        const QList<QListWidgetItem*> same = selected ? lb_shijuan->findItems(*selected, Qt::MatchExactly)
+                                                      : QList<QListWidgetItem*>();
+        if (!same.isEmpty())
+            lb_shijuan->setCurrentItem(same.first());
+        else
+            lb_shijuan->setCurrentRow(-1);
+    }
+    txt_test_cur->setText(kept);
 }
 
 void TfrmTestSet::FormClose()

@@ -30,10 +30,16 @@ public:
     void btndeleteClick();
     // Whether papers were added, renamed or deleted since the window was last shown.
     bool hasPaperChanges() const { return PapersChanged; }
+    // Papers of the grade were added to or made in another window: the list is read again
+    // and the change is passed on when this window closes.
+    void papersChangedElsewhere();
+
 
 signals:
     // The window closed after papers were added, renamed or deleted.
     void papersChanged();
+    // "自动出题": the question generator, for the grade shown.
+    void generatorRequested(const QString& grade);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -54,6 +60,7 @@ private:
     QLineEdit* txt_test_cur = nullptr;
     QToolButton* btnsave = nullptr;
     QToolButton* btndelete = nullptr;
+    QToolButton* btngenerate = nullptr;
     // Set by every successful add, rename or delete since the window was last shown.
     bool PapersChanged = false;
 
