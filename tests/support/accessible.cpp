@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
 #include <QHeaderView>
@@ -28,12 +29,13 @@ bool WorkedWith(const QWidget* w)
     const QWidget* parent = w->parentWidget();
     if (qobject_cast<const QHeaderView*>(w))
         return false;
-    if (parent && (qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractItemView*>(parent)
+    if (parent && (qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QAbstractItemView*>(parent)
                    || qobject_cast<const QAbstractItemView*>(parent->parentWidget())))
         return false;
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w)
         || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
-        || qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QProgressBar*>(w);
+        || qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QProgressBar*>(w)
+        || qobject_cast<const QAbstractSpinBox*>(w);
 }
 
 } // namespace
