@@ -18,12 +18,14 @@ WindowCoordinator::WindowCoordinator()
     , results_(std::make_unique<ResultsDatabase>(ResultsDatabase::defaultPath()))
 {
     splash_ = new Tfrmsplash(settings_);
+    StampStartupPhase("startscreen");
     editor_ = new TfrmBasicSet(settings_.store);
     systemSettings_ = new Tfrmsystemset(settings_);
     paperManagement_ = new TfrmTestSet(settings_.store);
     room_ = new Tfrmtest(settings_);
     password_ = new Tfrmpass(settings_);
     login_ = new Tfrmset(settings_);
+    StampStartupPhase("windows");
 
     // The hand-overs, one connection each.
     // Start screen, start button: the test room takes the paper and shows in its place.

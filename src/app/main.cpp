@@ -13,6 +13,7 @@
 
 int main(int argc, char* argv[])
 {
+    StampStartupPhase("main");
     CommandLine commandLine;  // subcommands are added to it here, before it is read
     commandLine.addSubcommand(GenerateSubcommand());
     // --help, --version and subcommands need no display: settled before the window system.
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
     }
 
     ZentaroApplication app(argc, argv);
+    StampStartupPhase("application");
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zentaro.Zentaro"));
     setProgramFolder(QCoreApplication::applicationDirPath());
     if (!OpenDataFolder(commandLine.options()))
