@@ -383,6 +383,11 @@ void SplashTest::timeLimitArmsTestRoom()
     WindowSetGuard set;
     Tfrmsplash* s = set.splash();
     Tfrmtest* room = set.windows.testRoom();
+    // The room's controls are made at its first show: shown once without a paper (which
+    // it reports), its gauge then hidden as an earlier test may have left it.
+    room->show();
+    room->hide();
+    boxes.clear();
     Ctl<QProgressBar>(room, "pro_time")->setVisible(false);
     Ctl<QLabel>(room, "lblprograss")->setVisible(false);
     s->show();

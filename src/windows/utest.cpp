@@ -57,8 +57,6 @@ Tfrmtest::Tfrmtest(const ProgramSettings& settings, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("仿真考场"));
     resize(1044, 625);
-    buildControls();
-    buildReview();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(kCountdownTickMs);
@@ -69,6 +67,17 @@ Tfrmtest::Tfrmtest(const ProgramSettings& settings, QWidget* parent)
     tim_All->setTimerType(Qt::PreciseTimer);
     connect(tim_All, &QTimer::timeout, this, &Tfrmtest::tim_AllTimer);
     NameControls({{Timer1, "Timer1"}, {tim_All, "tim_All"}});
+}
+
+// The controls, fonts and the review are made at the first show: the room is created
+// hidden at start-up and stays so until a test starts.
+void Tfrmtest::buildOnce()
+{
+    if (built_)
+        return;
+    built_ = true;
+    buildControls();
+    buildReview();
 }
 
 void Tfrmtest::CheckKeySound()
@@ -100,6 +109,8 @@ void Tfrmtest::startTest(const PaperListing& questions, int timeLimitIndex, cons
 // while visible would hide it again.
 void Tfrmtest::setVisible(bool visible)
 {
+    if (visible)
+        buildOnce();
     if (visible && !isVisible())
         setUpWindow();
     QWidget::setVisible(visible);
@@ -136,6 +147,7 @@ void Tfrmtest::setUpWindow()
 
 void Tfrmtest::FormShow()
 {
+    buildOnce();
     const int W = layoutWidth_;
     const int H = layoutHeight_;
     const int clientHeight = height();
@@ -516,6 +528,8 @@ void Tfrmtest::closeEvent(QCloseEvent* event)
 void Tfrmtest::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (!imgbg)
+        return;
     imgbg->setGeometry(rect());
     loadBackgroundPicture();
 }

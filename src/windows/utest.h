@@ -99,6 +99,8 @@ private:
     QLabel* lblmykey = nullptr;
 
     void buildControls();
+    void buildOnce();
+    bool built_ = false;
     void buildReview();
     void setUpWindow();
     void loadQuestions();

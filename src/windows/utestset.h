@@ -31,6 +31,8 @@ public:
     // Whether papers were added, renamed or deleted since the window was last shown.
     bool hasPaperChanges() const { return PapersChanged; }
 
+    void setVisible(bool visible) override;
+
 signals:
     // The window closed after papers were added, renamed or deleted.
     void papersChanged();
@@ -58,6 +60,8 @@ private:
     bool PapersChanged = false;
 
     void buildControls();
+    void buildOnce();
+    bool built_ = false;
     QListWidgetItem* selectedPaper() const;
     std::optional<QString> chosenGrade() const;
     bool reportShared(const AdminOutcome& outcome, const QString& caption, QLineEdit* box);
