@@ -6,6 +6,8 @@
 #include "app/coordinator.h"
 #include "platform/fonts.h"
 #include "platform/keysound.h"
+#include "platform/ownfaces.h"
+#include "platform/picturecache.h"
 #include "platform/translations.h"
 #include "store/datafolderlock.h"
 #include "store/datapaths.h"
@@ -33,6 +35,11 @@ int main(int argc, char* argv[])
     if (!OpenDataFolder(commandLine.options()))
         return 1;
     InstallFontSubstitutions();
+    // The start screen's captions from our own small faces (the system faces stay behind
+    // them), and the windows' face as the default, so no other face is opened for the
+    // first paint.
+    InstallOwnFaces();
+    UseWindowFaceAsDefault();
     InstallChineseTranslations();
     // Held until the program ends.
     DataFolderLock lock(dataPath(QStringLiteral("Data")));
@@ -42,8 +49,13 @@ int main(int argc, char* argv[])
     app.setQuitOnLastWindowClosed(false);
 
     setKeySound(&MediaKeySound());
+    // The start screen's picture at the screen's size, kept between starts.
+    const PictureCache pictures(PictureCache::DefaultFolder());
     WindowCoordinator windows;
-    StampFirstPaint(windows.startScreen());
-    windows.startScreen()->show();
+    Tfrmsplash* splash = windows.startScreen();
+    splash->setPictureCache(&pictures);
+    AfterFirstPaint(splash, splash, [splash] { splash->keepBackgroundInCache(); });
+    StampFirstPaint(splash);
+    splash->show();
     return app.exec();
 }
