@@ -20,25 +20,29 @@ public:
 };
 
 // Decodes the key sound once and plays it from memory through the sound output module,
-// which is opened at the first key: the check at start-up needs the decoder alone.
+// which is opened when the test room shows (or at the first key): the check at start-up
+// needs the decoder alone.
 class PcmKeySound final : public KeySound {
 public:
     bool canPlayKeySound() override { return decoder_.usable(); }
 
     void play(const QString& file) override
     {
+        prepare(file);
+        if (output_ && !sound_.isEmpty())
+            output_->play(sound_);
+    }
+
+    void prepare(const QString& file) override
+    {
         if (file != file_) {
             file_ = file;
             sound_ = decoder_.decode(readSoundFile(file));
         }
-        if (sound_.isEmpty())
-            return;
-        if (!outputTried_) {
+        if (!sound_.isEmpty() && !outputTried_) {
             outputTried_ = true;
             output_.reset(LoadSoundOutput());
         }
-        if (output_)
-            output_->play(sound_);
     }
 
 private:

@@ -148,6 +148,7 @@ void Tfrmtest::setUpWindow()
 void Tfrmtest::FormShow()
 {
     buildOnce();
+    prepareKeySound();
     const int W = layoutWidth_;
     const int H = layoutHeight_;
     const int clientHeight = height();
@@ -368,6 +369,13 @@ void Tfrmtest::Edit1KeyUp()
 void Tfrmtest::PlayKeySound()
 {
     keySound().play(dataPath(QStringLiteral("Data\\systxt\\tip.mp3")));
+}
+
+// The key sound's output is opened as the room appears, not at the start of the program
+// and not in the middle of the first answer.
+void Tfrmtest::prepareKeySound()
+{
+    QTimer::singleShot(0, this, [] { keySound().prepare(dataPath(QStringLiteral("Data\\systxt\\tip.mp3"))); });
 }
 
 bool Tfrmtest::eventFilter(QObject* watched, QEvent* event)

@@ -100,6 +100,7 @@ private:
 
     void buildControls();
     void buildOnce();
+    void prepareKeySound();
     bool built_ = false;
     void buildReview();
     void setUpWindow();
