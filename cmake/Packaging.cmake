@@ -30,6 +30,8 @@ set(_file_perms OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(_dir_perms OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS zentaro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The key sound's output module, found as ../lib/zentaro from the program's folder.
+install(TARGETS zentaro_sound LIBRARY DESTINATION lib/zentaro PERMISSIONS ${_file_perms})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/Data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zentaro/Data
         FILE_PERMISSIONS ${_file_perms} DIRECTORY_PERMISSIONS ${_dir_perms})
 install(FILES ${_pkg_src}/${ZENTARO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications

@@ -2,6 +2,7 @@
 #include "drill/timelimits.h"
 #include "platform/keysound.h"
 #include "platform/mp3decoder.h"
+#include "platform/soundoutput.h"
 #include "store/datapaths.h"
 #include "support/controls.h"
 #include "support/scriptedmessagebox.h"
@@ -80,6 +81,18 @@ QStringList MediaPipelineLibraries()
         if ((path.contains(QStringLiteral("libgst")) || path.contains(QStringLiteral("/plugins/multimedia/"))
              || path.contains(QStringLiteral("libavcodec")))
             && !found.contains(path))
+            found << path;
+    }
+    return found;
+}
+
+// Shared libraries mapped into this process whose path contains `part`.
+QStringList MappedLibraries(const QString& part)
+{
+    QStringList found;
+    for (const QByteArray& line : FileBytes(QStringLiteral("/proc/self/maps")).split('\n')) {
+        const QString path = QString::fromUtf8(line.mid(line.indexOf('/')));
+        if (path.contains(part) && !found.contains(path))
             found << path;
     }
     return found;
@@ -184,6 +197,8 @@ private slots:
     void longSoundIsCutAtTheLimit();
     void decoderCheck_data();
     void decoderCheck();
+    // Before everyKeyTypedInTheRoomIsHeardOnce, which opens the sound output for good.
+    void soundOutputOpenedAtTheFirstKey();
     void everyKeyTypedInTheRoomIsHeardOnce();
 
 private:
@@ -281,6 +296,26 @@ void KeySoundTest::decoderCheck()
     const Mp3Decoder decoder(library, version);
     QCOMPARE(decoder.usable(), usable);
     QCOMPARE(decoder.decode(KeySoundFile()).isEmpty(), !usable);
+}
+
+// The start-up check needs the decoder only; Qt Multimedia and the sound server's client
+// libraries come with the output module, which the first key opens. A missing module
+// leaves the program without sound.
+void KeySoundTest::soundOutputOpenedAtTheFirstKey()
+{
+    if (!Mp3Decoder().usable())
+        QSKIP("no MP3 decoder library (Debian: libmpg123-0)");
+    QVERIFY(MediaKeySound().canPlayKeySound());
+    QCOMPARE(MappedLibraries(QStringLiteral("libQt6Multimedia")), QStringList());
+    QCOMPARE(MappedLibraries(QStringLiteral("zentaro-sound")), QStringList());
+
+    const QTemporaryDir empty;
+    QCOMPARE(LoadSoundOutput({empty.path()}), nullptr);
+    const std::unique_ptr<SoundOutput> output(LoadSoundOutput());
+    QVERIFY(output);
+    QCOMPARE(MappedLibraries(QStringLiteral("zentaro-sound")).size(), 1);
+    QVERIFY(!MappedLibraries(QStringLiteral("libQt6Multimedia")).isEmpty());
+    QCOMPARE(MediaPipelineLibraries(), QStringList());
 }
 
 // The whole road: keys typed into the test room's answer box at uneven pace, each one

@@ -27,6 +27,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -124,6 +126,8 @@ private slots:
     void refillAfterEveryGradeWasDeleted();
     void background_data();
     void background();
+    void backgroundKeptInCache_data() { background_data(); }
+    void backgroundKeptInCache();
     void helpLabelOpensLocalPage();
 
     void renderStartScreen_data();
@@ -381,6 +385,11 @@ void SplashTest::timeLimitArmsTestRoom()
     WindowSetGuard set;
     Tfrmsplash* s = set.splash();
     Tfrmtest* room = set.windows.testRoom();
+    // The room's controls are made at its first show: shown once without a paper (which
+    // it reports), its gauge then hidden as an earlier test may have left it.
+    room->show();
+    room->hide();
+    boxes.clear();
     Ctl<QProgressBar>(room, "pro_time")->setVisible(false);
     Ctl<QLabel>(room, "lblprograss")->setVisible(false);
     s->show();
@@ -741,6 +750,47 @@ void SplashTest::background()
         QVERIFY2(middle.red() > 150 && middle.green() < 90, qPrintable(middle.name()));
     else
         QCOMPARE(shown, FallbackBackground(QSize(1366, 768)));
+}
+
+// With a picture cache, the first start decodes the picture and keeps it after its first
+// paint; the next start shows the kept copy, the same pixels. Only a picture that was
+// shown is kept.
+void SplashTest::backgroundKeptInCache()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, fromFile);
+    TempProgramFolder folder(TempProgramFolder::EmptyData);
+    if (!file.isEmpty())
+        folder.writeFile(QStringLiteral("Data/bg/begin.jpg"), file);
+    const QString picture = folder.file(QStringLiteral("Data/bg/begin.jpg"));
+    const QTemporaryDir cacheFolder;
+    const PictureCache cache(cacheFolder.path());
+    const QSize screen(1366, 768);
+    ScriptedMessageBoxes boxes;
+
+    QImage first;
+    {
+        WindowSetGuard set;
+        Tfrmsplash* s = set.splash();
+        s->setPictureCache(&cache);
+        s->SizeToScreen(QRect(QPoint(0, 0), screen), QRect(QPoint(0, 0), screen));
+        s->FormShow();
+        QCOMPARE(s->backgroundFromFile(), fromFile);
+        first = Ctl<QLabel>(s, "imgbg")->pixmap().toImage();
+        s->keepBackgroundInCache();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    QCOMPARE(QFileInfo::exists(cache.fileFor(picture, screen)), fromFile);
+    QCOMPARE(cache.load(picture, screen).fromCache, fromFile);
+
+    WindowSetGuard set;
+    Tfrmsplash* s = set.splash();
+    s->setPictureCache(&cache);
+    s->SizeToScreen(QRect(QPoint(0, 0), screen), QRect(QPoint(0, 0), screen));
+    s->FormShow();
+    QCOMPARE(s->backgroundFromFile(), fromFile);
+    QCOMPARE(Ctl<QLabel>(s, "imgbg")->pixmap().toImage(), first);
+    QVERIFY(boxes.boxes().isEmpty());
 }
 
 void SplashTest::helpLabelOpensLocalPage()

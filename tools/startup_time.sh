@@ -13,7 +13,8 @@
 # waits for the first paint is done. Also read at the first paint: the processor time
 # used so far (all threads; it varies far less than the time on a busy machine), and the
 # shared libraries and font files mapped into the process. Medians are printed, with
-# Zentaro's ratios to the window.
+# Zentaro's ratios to the window, and where Zentaro's start-up goes (the phases it stamps:
+# main entered, application object, start screen built, all windows made).
 #
 # Zentaro runs from a temporary copy of the program beside a copy of the build's data
 # folder whose Set.ini has FirstGuid=2, so that the first-use guide box stays away.
@@ -54,6 +55,8 @@ make_program_folder() {
   cp -r "$build/Data" "$dir/Data"
   # The program's own small faces live beside it too (cmake/FontSubset.cmake).
   if [ -d "$build/fonts" ]; then cp -r "$build/fonts" "$dir/fonts"; fi
+  # And the key sound's output module.
+  if [ -f "$build/zentaro-sound.so" ]; then cp "$build/zentaro-sound.so" "$dir/"; fi
   local ini="$dir/Data/self/Set.ini"
   if grep -qi '^FirstGuid=' "$ini"; then
     sed -i 's/^[Ff][Ii][Rr][Ss][Tt][Gg][Uu][Ii][Dd]=.*/FirstGuid=2/' "$ini"
@@ -142,8 +145,14 @@ start_once() {
   local painted hwm
   painted="$(awk '/^painted / {print $2; exit}' "$log")"
   hwm="$(awk '/^painted / {print $3; exit}' "$log")"
+  # The phases Zentaro stamps on its way (ms after the exec; -1 for the window, which has none).
+  local phases
+  phases="$(awk -v a="$(cat "$start_file")" '
+      /^phase / { t[$2] = ($3 - a) * 1000 }
+      END { n = split("main application startscreen windows", k, " ")
+            for (i = 1; i <= n; i++) printf " %.1f", (k[i] in t) ? t[k[i]] : -1 }' "$log")"
   awk -v a="$(cat "$start_file")" -v b="$painted" -v m="$hwm" -v l1="$later1" -v l3="$later3" -v c="$mapped" \
-    -v p="$cpu" 'BEGIN { printf "%.1f %d %d %d %s %s\n", (b - a) * 1000, m, l1, l3, c, p }'
+    -v p="$cpu" -v ph="$phases" 'BEGIN { printf "%.1f %d %d %d %s %s%s\n", (b - a) * 1000, m, l1, l3, c, p, ph }'
 }
 
 median() {
@@ -185,3 +194,12 @@ echo "peak memory (VmHWM) 3 s later, median:      $(mb_ratio 4)"
 echo "mapped at first paint, median: libraries zentaro $(column_median "$work/zentaro.txt" 5)," \
   "minimal_window $(column_median "$work/minimal.txt" 5);" \
   "font files zentaro $(column_median "$work/zentaro.txt" 6), minimal_window $(column_median "$work/minimal.txt" 6)"
+# Where Zentaro's start-up goes: medians of the time from the exec to each stamp.
+z_main="$(column_median "$work/zentaro.txt" 8)"
+z_app="$(column_median "$work/zentaro.txt" 9)"
+z_start="$(column_median "$work/zentaro.txt" 10)"
+z_windows="$(column_median "$work/zentaro.txt" 11)"
+awk -v m="$z_main" -v a="$z_app" -v s="$z_start" -v w="$z_windows" -v p="$z_ms" 'BEGIN {
+  if (m < 0) { print "zentaro phases: no stamps (an older build)"; exit }
+  printf "zentaro phases, median ms after the exec: main %.1f, application object %.1f, start screen built %.1f, all windows %.1f, first paint %.1f\n", m, a, s, w, p
+  printf "zentaro phase lengths (ms): exec to main %.1f, application object %.1f, start screen %.1f, hidden windows %.1f, to the first paint %.1f\n", m, a - m, s - a, w - s, p - w }'

@@ -20,13 +20,14 @@ WindowCoordinator::WindowCoordinator()
     , results_(std::make_unique<ResultsDatabase>(ResultsDatabase::defaultPath()))
 {
     splash_ = new Tfrmsplash(settings_);
+    StampStartupPhase("startscreen");
     editor_ = new TfrmBasicSet(settings_.store);
     systemSettings_ = new Tfrmsystemset(settings_);
     paperManagement_ = new TfrmTestSet(settings_.store);
     room_ = new Tfrmtest(settings_);
     password_ = new Tfrmpass(settings_);
     login_ = new Tfrmset(settings_);
-    generator_ = new GeneratorWindow(settings_.store);
+    StampStartupPhase("windows");
 
     // The hand-overs, one connection each.
     // Start screen, start button: the test room takes the paper and shows in its place.
@@ -52,19 +53,30 @@ WindowCoordinator::WindowCoordinator()
     // Paper management closed after a paper change: the start screen's papers.
     connect(paperManagement_, &TfrmTestSet::papersChanged, splash_, &Tfrmsplash::RefillPapers);
     // Paper management, "自动出题": the generator over it, for the grade it shows.
+    // The generator is not one of the windows made at start-up: it is made at its first use.
     connect(paperManagement_, &TfrmTestSet::generatorRequested, this, [this](const QString& grade) {
-        generator_->setStartGrade(grade);
-        ShowModal(generator_);
+        GeneratorWindow* generator = generatorWindow();
+        generator->setStartGrade(grade);
+        ShowModal(generator);
     });
-    // Generator closed after writing papers: paper management lists them, and passes the
-    // change on to the start screen when it closes.
-    connect(generator_, &GeneratorWindow::papersChanged, paperManagement_, &TfrmTestSet::papersChangedElsewhere);
 
     // Checking for the key sound's decoder opens its library: the start screen is painted first.
     AfterFirstPaint(splash_, room_, [room = room_] { room->CheckKeySound(); });
     useSpeech(speech());
     // The history is opened once the start screen is up; its names fill 姓名.
     AfterFirstPaint(splash_, this, [this] { refreshPupilNames(); });
+}
+
+GeneratorWindow* WindowCoordinator::generatorWindow()
+{
+    if (!generator_) {
+        generator_ = new GeneratorWindow(settings_.store);
+        // Generator closed after writing papers: paper management lists them, and passes
+        // the change on to the start screen when it closes.
+        connect(generator_, &GeneratorWindow::papersChanged, paperManagement_,
+                &TfrmTestSet::papersChangedElsewhere);
+    }
+    return generator_;
 }
 
 WindowCoordinator::~WindowCoordinator()

@@ -40,6 +40,7 @@ public:
     Tfrmtest* testRoom() const { return room_; }
     Tfrmpass* passwordChange() const { return password_; }
     Tfrmset* login() const { return login_; }
+    // The question generator: null until paper management first asks for it.
     GeneratorWindow* generator() const { return generator_; }
     ProgramSettings& settings() { return settings_; }
     const ProgramSettings& settings() const { return settings_; }
@@ -60,6 +61,7 @@ public:
 
 private:
     void startTest(const PaperDocument& paper, int timeLimitIndex);
+    GeneratorWindow* generatorWindow();
     void leaveTestRoom(RoomExit how);
     // An administration button on the start screen: the window itself, or the login window
     // first when the password switch is on (read at every press).

@@ -63,6 +63,16 @@ void PrintStamp()
 
 } // namespace
 
+void StampStartupPhase(const char* name)
+{
+    if (qEnvironmentVariableIsEmpty("ZENTARO_STARTUP_STAMP"))
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(stderr, "phase %s %lld.%06ld\n", name, static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
+    std::fflush(stderr);
+}
+
 void AfterFirstPaint(QWidget* window, QObject* context, std::function<void()> then)
 {
     if (window && context)

@@ -14,3 +14,8 @@ void AfterFirstPaint(QWidget* window, QObject* context, std::function<void()> th
 // <peak resident memory so far, kB>" goes to standard error after the window's first
 // paint. Without it nothing happens.
 void StampFirstPaint(QWidget* window);
+
+// With ZENTARO_STARTUP_STAMP set, one line "phase <name> <seconds since the epoch,
+// microseconds>" on standard error, so the timing script can tell where start-up goes
+// (main entered, application object made, start screen built, all windows made).
+void StampStartupPhase(const char* name);

@@ -6,6 +6,8 @@
 #include "app/coordinator.h"
 #include "platform/fonts.h"
 #include "platform/keysound.h"
+#include "platform/ownfaces.h"
+#include "platform/picturecache.h"
 #include "platform/speech.h"
 #include "platform/translations.h"
 #include "store/datafolderlock.h"
@@ -14,6 +16,7 @@
 
 int main(int argc, char* argv[])
 {
+    StampStartupPhase("main");
     CommandLine commandLine;  // subcommands are added to it here, before it is read
     commandLine.addSubcommand(GenerateSubcommand());
     // --help, --version and subcommands need no display: settled before the window system.
@@ -27,11 +30,17 @@ int main(int argc, char* argv[])
     }
 
     ZentaroApplication app(argc, argv);
+    StampStartupPhase("application");
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zentaro.Zentaro"));
     setProgramFolder(QCoreApplication::applicationDirPath());
     if (!OpenDataFolder(commandLine.options()))
         return 1;
     InstallFontSubstitutions();
+    // The start screen's captions from our own small faces (the system faces stay behind
+    // them), and the windows' face as the default, so no other face is opened for the
+    // first paint.
+    InstallOwnFaces();
+    UseWindowFaceAsDefault();
     InstallChineseTranslations();
     // Held until the program ends.
     DataFolderLock lock(dataPath(QStringLiteral("Data")));
@@ -41,14 +50,19 @@ int main(int argc, char* argv[])
     app.setQuitOnLastWindowClosed(false);
 
     setKeySound(&MediaKeySound());
+    // The start screen's picture at the screen's size, kept between starts.
+    const PictureCache pictures(PictureCache::DefaultFolder());
     WindowCoordinator windows;
-    StampFirstPaint(windows.startScreen());
+    Tfrmsplash* splash = windows.startScreen();
+    splash->setPictureCache(&pictures);
+    AfterFirstPaint(splash, splash, [splash] { splash->keepBackgroundInCache(); });
+    StampFirstPaint(splash);
     // Finding the speech engine and its Mandarin voice takes a while on a thread of its
     // own; the start screen is up first, and 听算 waits greyed until the answer comes.
-    AfterFirstPaint(windows.startScreen(), &windows, [&windows] {
+    AfterFirstPaint(splash, &windows, [&windows] {
         setSpeech(&EngineSpeech());
         windows.useSpeech(speech());
     });
-    windows.startScreen()->show();
+    splash->show();
     return app.exec();
 }

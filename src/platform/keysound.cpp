@@ -1,19 +1,15 @@
 #include "platform/keysound.h"
 
 #include "platform/mp3decoder.h"
+#include "platform/soundoutput.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QPointer>
+#include <QLibrary>
 
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -23,42 +19,30 @@ public:
     void play(const QString&) override {}
 };
 
-// Plays the key sound from memory through Qt's plain audio output, which talks to the
-// sound server itself: no media pipeline, no codec plug-ins. The file is decoded once;
-// every key then starts the samples on an output of its own, so keys typed in quick
-// succession each sound, overlapping where they must, instead of cutting each other off.
+// Decodes the key sound once and plays it from memory through the sound output module,
+// which is opened when the test room shows (or at the first key): the check at start-up
+// needs the decoder alone.
 class PcmKeySound final : public KeySound {
 public:
     bool canPlayKeySound() override { return decoder_.usable(); }
 
     void play(const QString& file) override
     {
+        prepare(file);
+        if (output_ && !sound_.isEmpty())
+            output_->play(sound_);
+    }
+
+    void prepare(const QString& file) override
+    {
         if (file != file_) {
             file_ = file;
             sound_ = decoder_.decode(readSoundFile(file));
-            voices_.clear();  // outputs are made for one sample format
         }
-        if (sound_.isEmpty())
-            return;
-        const std::size_t index = freeVoice();
-        if (index >= voices_.size())
-            return;
-        Voice* voice = voices_[index].get();
-        if (!voice->sink) {  // the application object is gone
-            voices_.clear();
-            return;
+        if (!sound_.isEmpty() && !outputTried_) {
+            outputTried_ = true;
+            output_.reset(LoadSoundOutput());
         }
-        voice->buffer->close();
-        voice->buffer->setData(sound_.samples);  // shared, not copied
-        voice->buffer->open(QIODevice::ReadOnly);
-        // A buffer that holds the whole sound and some: with a smaller one Qt's PulseAudio
-        // output can stop feeding the server before its start threshold is reached, and
-        // that key stays silent.
-        voice->sink->setBufferSize(int(sound_.samples.size()) + bytesFor(kBufferSlackMs));
-        voice->sink->start(voice->buffer);
-        voice->started.start();
-        if (voice->sink->state() == QAudio::StoppedState)  // no sound server, or it went away
-            voices_.erase(voices_.begin() + std::ptrdiff_t(index));
     }
 
 private:
@@ -72,63 +56,11 @@ private:
         return in.read(info.size());
     }
 
-    struct Voice {
-        QPointer<QAudioSink> sink;  // belongs to the application object, so it goes first
-        QBuffer* buffer = nullptr;  // belongs to the sink
-        QElapsedTimer started;
-
-        Voice(const QAudioDevice& device, const QAudioFormat& format)
-            : sink(new QAudioSink(device, format, QCoreApplication::instance()))
-            , buffer(new QBuffer(sink.data()))
-        {
-        }
-        ~Voice()
-        {
-            if (sink)
-                sink->deleteLater();
-        }
-    };
-
-    int bytesFor(int milliseconds) const
-    {
-        return int(qint64(sound_.sampleRate) * sound_.channels * 2 * milliseconds / 1000);
-    }
-
-    // The index of an output whose last sound has ended, else of a new one while a few
-    // still sound; when as many keys sound at once as there may be outputs, the oldest
-    // starts over. One past the end when there is no sound output at all.
-    std::size_t freeVoice()
-    {
-        const qint64 busyMs = sound_.frames() * 1000 / sound_.sampleRate + kServerLatencyMs;
-        std::size_t oldest = voices_.size();
-        for (std::size_t i = 0; i < voices_.size(); ++i) {
-            const qint64 age = voices_[i]->started.elapsed();
-            if (age >= busyMs)
-                return i;
-            if (oldest == voices_.size() || age > voices_[oldest]->started.elapsed())
-                oldest = i;
-        }
-        if (voices_.size() >= kMaxVoices)
-            return oldest;
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull())
-            return voices_.size();
-        QAudioFormat format;
-        format.setSampleRate(sound_.sampleRate);
-        format.setChannelCount(sound_.channels);
-        format.setSampleFormat(QAudioFormat::Int16);
-        voices_.push_back(std::make_unique<Voice>(device, format));
-        return voices_.size() - 1;
-    }
-
-    static constexpr std::size_t kMaxVoices = 4;
-    static constexpr int kServerLatencyMs = 50;  // between starting an output and its sound
-    static constexpr int kBufferSlackMs = 100;
-
     Mp3Decoder decoder_;
     QString file_;
     DecodedSound sound_;
-    std::vector<std::unique_ptr<Voice>> voices_;
+    bool outputTried_ = false;
+    std::unique_ptr<SoundOutput> output_;
 };
 
 KeySound* installed = nullptr;
@@ -150,4 +82,30 @@ KeySound& keySound()
 void setKeySound(KeySound* service)
 {
     installed = service;
+}
+
+QStringList SoundOutputFolders()
+{
+    const QString program = QCoreApplication::applicationDirPath();
+    QStringList folders{program, QDir::cleanPath(program + QStringLiteral("/../lib/zentaro"))};
+#ifdef ZENTARO_BUILD_DIR
+    // Tests and benchmarks run from folders below the build folder, which holds the module.
+    folders << QStringLiteral(ZENTARO_BUILD_DIR);
+#endif
+    return folders;
+}
+
+SoundOutput* LoadSoundOutput(const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(kSoundOutputModuleName);
+        if (!QFileInfo(path).isFile())
+            continue;
+        // Kept loaded for the life of the process: its outputs belong to the application.
+        QLibrary module(path);
+        module.setLoadHints(QLibrary::PreventUnloadHint);
+        if (auto make = reinterpret_cast<MakeSoundOutputFunction>(module.resolve(kMakeSoundOutputSymbol)))
+            return make();
+    }
+    return nullptr;
 }

@@ -12,6 +12,9 @@ public:
     // Plays `file` from its start, once for every call: a key sound still playing is not
     // cut off. Never reports a failure and never holds up typing.
     virtual void play(const QString& file) = 0;
+    // Gets ready to play `file` (decodes it, opens the sound output), so that the first key
+    // costs no more than the others. The test room asks for it as it is shown.
+    virtual void prepare(const QString& file) { (void)file; }
 };
 
 // The service in use. Until the program installs the multimedia one, a silent service

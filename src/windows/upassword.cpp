@@ -32,7 +32,14 @@ Tfrmpass::Tfrmpass(ProgramSettings& settings, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(527, 296);
+}
 
+// The controls and the background are made at the first show: the window is created
+// hidden at start-up and is seldom opened.
+void Tfrmpass::buildControls()
+{
+    if (imgclosedef)
+        return;
     imgclosedef = new QLabel(this);
     imgclosedef->setGeometry(rect());
     imgclosedef->setScaledContents(true);
@@ -69,6 +76,14 @@ Tfrmpass::Tfrmpass(ProgramSettings& settings, QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
+// Built before the window appears, the controls appear with it.
+void Tfrmpass::setVisible(bool visible)
+{
+    if (visible)
+        buildControls();
+    QWidget::setVisible(visible);
+}
+
 void Tfrmpass::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -78,6 +93,7 @@ void Tfrmpass::showEvent(QShowEvent* event)
 
 void Tfrmpass::FormShow()
 {
+    buildControls();
     txtword->clear();
     txtnew1->clear();
     txtnew2->clear();

@@ -18,6 +18,8 @@ public:
     void btnnotfullClick();
     void BitBtn1Click();
 
+    void setVisible(bool visible) override;
+
 signals:
     // The window closed, however: the login window is to come back at `topLeft`.
     void closedAt(const QPoint& topLeft);
@@ -38,6 +40,8 @@ private:
     QPushButton* BitBtn1 = nullptr;
 
     ProgramSettings& settings_;
+
+    void buildControls();
 };
 
 // The settings value for a password: its encoded form on one line, whatever its length.

@@ -24,7 +24,15 @@ Tfrmset::Tfrmset(const ProgramSettings& settings, QWidget* parent)
                    | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(527, 296);
+}
 
+// The controls and the background are made at the first show, or when the window is
+// asked for a function: it is created hidden at start-up and only the password switch
+// brings it up.
+void Tfrmset::buildControls()
+{
+    if (imgclosedef)
+        return;
     imgclosedef = new QLabel(this);
     imgclosedef->setGeometry(rect());
     imgclosedef->setScaledContents(true);
@@ -54,6 +62,14 @@ Tfrmset::Tfrmset(const ProgramSettings& settings, QWidget* parent)
     connect(txtword, &QLineEdit::returnPressed, this, [this] { btnbeginClick(); });
 }
 
+// Built before the window appears, the controls appear with it.
+void Tfrmset::setVisible(bool visible)
+{
+    if (visible)
+        buildControls();
+    QWidget::setVisible(visible);
+}
+
 void Tfrmset::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -63,6 +79,7 @@ void Tfrmset::showEvent(QShowEvent* event)
 
 void Tfrmset::FormShow()
 {
+    buildControls();
     if (!placed_) {
         placed_ = true;
         if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
@@ -78,6 +95,7 @@ void Tfrmset::FormShow()
 void Tfrmset::askFor(AdminWindow window)
 {
     requested_ = window;
+    buildControls();
     btnbegin->setText(AdminWindowName(window));
     show();
     raise();

@@ -23,6 +23,8 @@ public:
     void btnbeginClick();
     void BitBtn2Click();
 
+    void setVisible(bool visible) override;
+
 signals:
     // The password was right: the requested window is to be shown modally; the login
     // window closes once the signal returns.
@@ -45,4 +47,6 @@ private:
     const ProgramSettings& settings_;
     std::optional<AdminWindow> requested_;
     bool placed_ = false;  // centred once, on the first show
+
+    void buildControls();
 };

@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -223,9 +224,10 @@ void Tfrmsplash::FormCreate()
                  QStringLiteral("没有载入配置文件！\r\r请重新安装软件！\r\r") + SupportLine());
     }
 
-    // Only check that the picture can be read; it is decoded at the size it is shown.
+    // Only look for the picture: it is decoded (or taken from the cache) at the size it is
+    // shown, and one that cannot be decoded then gives way to the built-in background.
     const QString bg = dataPath(QString::fromLatin1(kBackgroundFile));
-    if (QImageReader(bg).canRead())
+    if (QFileInfo(bg).isFile())
         backgroundPath_ = bg;
 
     settings_.loaded = LoadedSettings{};
@@ -344,15 +346,36 @@ void Tfrmsplash::updateBackground()
     backgroundSize_ = size();
     imgbg->setGeometry(rect());
     QImage img;
+    uncachedBackground_.reset();
     if (!backgroundPath_.isEmpty()) {
-        // Decode straight at the shown size instead of keeping a full-size picture.
-        QImageReader reader(backgroundPath_);
-        reader.setScaledSize(size());
-        img = reader.read();
+        if (pictures_) {
+            const PictureCache::Picture picture = pictures_->load(backgroundPath_, size());
+            img = picture.image;
+            if (!img.isNull() && !picture.fromCache)
+                uncachedBackground_ = picture.source;
+        } else {
+            // Decode straight at the shown size instead of keeping a full-size picture.
+            QImageReader reader(backgroundPath_);
+            reader.setScaledSize(size());
+            img = reader.read();
+        }
+        if (img.isNull())
+            backgroundPath_.clear();
     }
     if (img.isNull())
         img = FallbackBackground(size());
     imgbg->setPixmap(QPixmap::fromImage(img));
+}
+
+void Tfrmsplash::keepBackgroundInCache()
+{
+    if (!pictures_ || !uncachedBackground_ || backgroundPath_.isEmpty())
+        return;
+    // The pixels shown, shared with the picture on the screen, not copied.
+    const PictureCache::Picture shown{imgbg->pixmap().toImage(), false, *uncachedBackground_};
+    uncachedBackground_.reset();
+    QThreadPool::globalInstance()->start(
+        [cache = *pictures_, path = backgroundPath_, shown] { cache.store(path, shown); });
 }
 
 TestOptions Tfrmsplash::startOptions() const

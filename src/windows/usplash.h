@@ -1,10 +1,13 @@
 #pragma once
 #include "drill/testoptions.h"
+#include "platform/picturecache.h"
 #include "store/paper.h"
 #include "windows/adminwindow.h"
 
 #include <QSize>
 #include <QWidget>
+
+#include <optional>
 
 class OptionsStrip;
 class QComboBox;
@@ -61,6 +64,12 @@ public:
 
     // Whether the background picture came from the data folder (else the built-in one).
     bool backgroundFromFile() const { return !backgroundPath_.isEmpty(); }
+    // The background is taken from `cache` when it holds the picture at the shown size
+    // (not owned; null: decoded every time). Set before the first show.
+    void setPictureCache(const PictureCache* cache) { pictures_ = cache; }
+    // Keeps a background that was decoded rather than taken from the cache in the cache,
+    // for the next start, on a worker thread. Meant for after the first paint.
+    void keepBackgroundInCache();
 
 signals:
     // The start button: the chosen paper has been loaded; the test room is to take it
@@ -106,6 +115,9 @@ private:
     ProgramSettings& settings_;
     QString backgroundPath_;  // empty when the picture could not be read
     QSize backgroundSize_;
+    const PictureCache* pictures_ = nullptr;
+    // The picture file as decoded for the background shown, while it is not yet cached.
+    std::optional<PictureCache::Stamp> uncachedBackground_;
     QSize outerSize_;         // windowed form: the size the frame must fit
     QPoint screenOrigin_;
     bool windowed_ = false;

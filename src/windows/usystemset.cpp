@@ -38,8 +38,25 @@ Tfrmsystemset::Tfrmsystemset(ProgramSettings& settings, QWidget* parent)
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(884, 606);
     setModal(true);
+}
+
+// The controls are made at the first show, or when a handler needs them before: the
+// window is created hidden at start-up and may never be opened.
+void Tfrmsystemset::buildOnce()
+{
+    if (built_)
+        return;
+    built_ = true;
     buildControls();
     FormCreate();
+}
+
+// Built before the window appears, the controls appear with it.
+void Tfrmsystemset::setVisible(bool visible)
+{
+    if (visible)
+        buildOnce();
+    QDialog::setVisible(visible);
 }
 
 void Tfrmsystemset::buildControls()
@@ -137,6 +154,7 @@ void Tfrmsystemset::showEvent(QShowEvent* event)
 
 void Tfrmsystemset::FormShow()
 {
+    buildOnce();
     if (const QScreen* s = screen()) {
         const QSize outer = frameGeometry().size();
         move((s->geometry().width() - outer.width()) / 2, (s->geometry().height() - outer.height()) / 2);

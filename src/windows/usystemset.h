@@ -37,6 +37,8 @@ public:
     // Whether grades were added, renamed or deleted since the window was last shown.
     bool hasGradeChanges() const { return GradesChanged; }
 
+    void setVisible(bool visible) override;
+
 signals:
     // The window closed after grades were added, renamed or deleted.
     void gradesChanged();
@@ -72,6 +74,8 @@ private:
     bool reportShared(const AdminOutcome& outcome, const QString& caption, QLineEdit* box);
     void selectForRetyping(QLineEdit* box);
     void buildControls();
+    void buildOnce();
+    bool built_ = false;
 
     ProgramSettings& settings_;
     QButtonGroup* toolGroup_ = nullptr;

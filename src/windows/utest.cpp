@@ -58,9 +58,6 @@ Tfrmtest::Tfrmtest(const ProgramSettings& settings, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("仿真考场"));
     resize(1044, 625);
-    buildControls();
-    buildReview();
-    buildAids();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(kCountdownTickMs);
@@ -71,6 +68,18 @@ Tfrmtest::Tfrmtest(const ProgramSettings& settings, QWidget* parent)
     tim_All->setTimerType(Qt::PreciseTimer);
     connect(tim_All, &QTimer::timeout, this, &Tfrmtest::tim_AllTimer);
     NameControls({{Timer1, "Timer1"}, {tim_All, "tim_All"}});
+}
+
+// The controls, fonts and the review are made at the first show: the room is created
+// hidden at start-up and stays so until a test starts.
+void Tfrmtest::buildOnce()
+{
+    if (built_)
+        return;
+    built_ = true;
+    buildControls();
+    buildReview();
+    buildAids();
 }
 
 void Tfrmtest::CheckKeySound()
@@ -102,6 +111,8 @@ void Tfrmtest::startTest(const PaperListing& questions, int timeLimitIndex, cons
 // while visible would hide it again.
 void Tfrmtest::setVisible(bool visible)
 {
+    if (visible)
+        buildOnce();
     if (visible && !isVisible())
         setUpWindow();
     QWidget::setVisible(visible);
@@ -138,6 +149,8 @@ void Tfrmtest::setUpWindow()
 
 void Tfrmtest::FormShow()
 {
+    buildOnce();
+    prepareKeySound();
     const int W = layoutWidth_;
     const int H = layoutHeight_;
     const int clientHeight = height();
@@ -367,6 +380,13 @@ void Tfrmtest::PlayKeySound()
     keySound().play(dataPath(QStringLiteral("Data\\systxt\\tip.mp3")));
 }
 
+// The key sound's output is opened as the room appears, not at the start of the program
+// and not in the middle of the first answer.
+void Tfrmtest::prepareKeySound()
+{
+    QTimer::singleShot(0, this, [] { keySound().prepare(dataPath(QStringLiteral("Data\\systxt\\tip.mp3"))); });
+}
+
 bool Tfrmtest::eventFilter(QObject* watched, QEvent* event)
 {
     const bool answerBox = watched == txtkey || watched == edit1 || watched == edit2 || watched == edit3;
@@ -536,6 +556,8 @@ void Tfrmtest::closeEvent(QCloseEvent* event)
 void Tfrmtest::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (!imgbg)
+        return;
     imgbg->setGeometry(rect());
     loadBackgroundPicture();
 }

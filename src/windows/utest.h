@@ -113,6 +113,9 @@ private:
     Keypad* keypad = nullptr;
 
     void buildControls();
+    void buildOnce();
+    void prepareKeySound();
+    bool built_ = false;
     void buildReview();
     void buildAids();
     void placeAids();

@@ -33,7 +33,24 @@ TfrmTestSet::TfrmTestSet(const SettingsStore& store, QWidget* parent)
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(884, 562);
     setModal(true);
+}
+
+// The controls are made at the first show, or when a handler needs them before: the
+// window is created hidden at start-up and may never be opened.
+void TfrmTestSet::buildOnce()
+{
+    if (built_)
+        return;
+    built_ = true;
     buildControls();
+}
+
+// Built before the window appears, the controls appear with it.
+void TfrmTestSet::setVisible(bool visible)
+{
+    if (visible)
+        buildOnce();
+    QDialog::setVisible(visible);
 }
 
 void TfrmTestSet::buildControls()
@@ -104,6 +121,7 @@ void TfrmTestSet::showEvent(QShowEvent* event)
 
 void TfrmTestSet::FormShow()
 {
+    buildOnce();
     if (const QScreen* s = screen()) {
         const QSize outer = frameGeometry().size();
         move((s->geometry().width() - outer.width()) / 2, (s->geometry().height() - outer.height()) / 2);

@@ -35,6 +35,8 @@ public:
     void papersChangedElsewhere();
 
 
+    void setVisible(bool visible) override;
+
 signals:
     // The window closed after papers were added, renamed or deleted.
     void papersChanged();
@@ -65,6 +67,8 @@ private:
     bool PapersChanged = false;
 
     void buildControls();
+    void buildOnce();
+    bool built_ = false;
     QListWidgetItem* selectedPaper() const;
     std::optional<QString> chosenGrade() const;
     bool reportShared(const AdminOutcome& outcome, const QString& caption, QLineEdit* box);
