@@ -262,14 +262,14 @@ bool SaveSheetAsPdf(const QuestionSheet& sheet, const QString& path)
     return PaintSheet(printer, sheet) > 0;
 }
 
-void ShowSheetPreview(QWidget* parent, const QuestionSheet& sheet)
+void ShowSheetPreview(QWidget* parent, const QuestionSheet& sheet, const QString& caption)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(sheet.title);
     SetSheetPageLayout(printer);
 
     QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("预览试卷"));
+    dialog.setWindowTitle(caption);
     dialog.resize(900, 700);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&sheet](QPrinter* target) { PaintSheet(*target, sheet); });
@@ -293,7 +293,7 @@ void ShowSheetPreview(QWidget* parent, const QuestionSheet& sheet)
         toolbar->addSeparator();
         QAction* pdf = toolbar->addAction(QStringLiteral("保存为PDF"));
         pdf->setObjectName(QStringLiteral("savePdfAction"));
-        pdf->setToolTip(QStringLiteral("把试卷保存为PDF文件"));
+        pdf->setToolTip(QStringLiteral("保存为PDF文件"));
         QObject::connect(pdf, &QAction::triggered, &dialog, [&dialog, &sheet] {
             const QString folder =
                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

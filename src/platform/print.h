@@ -29,4 +29,5 @@ QImage RenderSheetPage(const QuestionSheet& sheet, int page, int dpi = 100);
 bool SaveSheetAsPdf(const QuestionSheet& sheet, const QString& path);
 
 // Shows the sheet in a modal print preview from which it can be printed or saved as PDF.
-void ShowSheetPreview(QWidget* parent, const QuestionSheet& sheet);
+// `caption` names the preview window.
+void ShowSheetPreview(QWidget* parent, const QuestionSheet& sheet, const QString& caption = QStringLiteral("预览试卷"));

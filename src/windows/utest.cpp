@@ -59,6 +59,7 @@ Tfrmtest::Tfrmtest(const ProgramSettings& settings, QWidget* parent)
     resize(1044, 625);
     buildControls();
     buildReview();
+    buildResultsControls();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(kCountdownTickMs);
@@ -82,6 +83,13 @@ void Tfrmtest::setClock(const MonotonicClock* clock)
 {
     countdownPacer_.setClock(clock);
     elapsedPacer_.setClock(clock);
+    clock_ = clock;
+}
+
+void Tfrmtest::recordAs(const TestRecord& header)
+{
+    record_ = header;
+    record_.questions.clear();
 }
 
 void Tfrmtest::startTest(const PaperListing& questions, int timeLimitIndex, const QString& caption, QSize outerSize)
@@ -94,6 +102,8 @@ void Tfrmtest::startTest(const PaperListing& questions, int timeLimitIndex, cons
     // of the pupil's time too.
     course_.arm(timeLimitIndex);
     syncClocks();
+    record_.started = QDateTime::currentDateTime();
+    startedMs_ = clock_->nowMs();
 }
 
 // Frame and size must be settled before the window appears: changing window flags
@@ -153,12 +163,14 @@ void Tfrmtest::FormShow()
     btnquit->move(btnface->x() - btnquit->width() - 20, btnexit->y());
     btnshow->move(W / 2 - btnshow->width() - 30, txtkey->y() + 60);
     btnback->move(W / 2 + 30, txtkey->y() + 60);
+    placeResultsControls();
 
     txtkey->clear();
     lbl_show->clear();
     lblstate->clear();
     btnback->hide();
     btnshow->hide();
+    showResultsControls(false);
     btn_next->setEnabled(true);
     btn_next->show();
     applyBackground(3);
@@ -167,6 +179,12 @@ void Tfrmtest::FormShow()
 
     // A fresh course; its clock has been running since the test was started.
     course_.arm(timeLimitIndex_);
+    record_.questions.clear();
+    record_.paperHash = record_.paperHash.isEmpty() ? PaperContentHash(questions_.items) : record_.paperHash;
+    if (!record_.started.isValid())
+        record_.started = QDateTime::currentDateTime();
+    recordOpen_ = true;
+    ending_ = TestEnding::Finished;
     model_->reload();
     countdownPacer_.restart();
     elapsedPacer_.restart();
@@ -270,6 +288,7 @@ void Tfrmtest::presentQuestion()
     lblstate->resize(std::max(kCounterWidth, lblstate->sizeHint().width()), lblstate->height());
     lbl_show->setTextFormat(Qt::PlainText);
     lbl_show->setText(ElideLongText(row.question, kShownLabelChars));
+    questionShownMs_ = clock_->nowMs();
     startClock();
     if (IsFractionType(course_.currentType()))
         presentFraction(row.answer);
@@ -398,8 +417,11 @@ AnswerBoxes Tfrmtest::readBoxes() const
 
 void Tfrmtest::judgeCurrent()
 {
-    course_.submit(readBoxes());
+    const AnswerBoxes boxes = readBoxes();
+    course_.submit(boxes);
     model_->rowJudged(course_.current());
+    record_.questions.append(
+        JudgedFromRow(course_.currentRow(), boxes.whole, std::max<qint64>(0, clock_->nowMs() - questionShownMs_)));
 }
 
 void Tfrmtest::btn_nextClick()
@@ -440,6 +462,7 @@ void Tfrmtest::Timer1Timer()
         ReportUnhandledError(QString::fromStdString(e.what()));
         return;
     }
+    ending_ = TestEnding::TimeUp;
     EndTest(TimeUpMessage(course_.timeLimitText()), TimeUpSummary(course_.answered(), course_.right()),
             kTimeUpPoints);
 }
@@ -476,6 +499,25 @@ void Tfrmtest::EndTest(const QString& message, const QString& summary, int point
     lblprograss->hide();
     lblstate->clear();
     TrimUnanswered();
+    finishRecord(ending_);
+    showResultsControls(true);
+}
+
+void Tfrmtest::finishRecord(TestEnding ending)
+{
+    if (!recordOpen_)
+        return;
+    recordOpen_ = false;
+    record_.timeLimitSeconds = TimeLimitSeconds(timeLimitIndex_);
+    record_.summarySeconds = course_.secondsUsed();
+    record_.wallMilliseconds = std::max<qint64>(0, clock_->nowMs() - startedMs_);
+    record_.ending = ending;
+    // A test left before its first answer leaves nothing worth keeping.
+    lastRecord_ = record_;
+    if (!record_.questions.isEmpty())
+        emit testRecorded(record_);
+    record_.started = QDateTime();
+    record_.paperHash.clear();
 }
 
 void Tfrmtest::TrimUnanswered()
@@ -510,6 +552,7 @@ void Tfrmtest::closeEvent(QCloseEvent* event)
     course_.stopClock();
     syncClocks();
     event->accept();
+    finishRecord(TestEnding::Unfinished);
     emit left(course_.returnsToStart() ? RoomExit::BackToStart : RoomExit::EndProgram);
 }
 

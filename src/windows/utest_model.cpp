@@ -11,7 +11,15 @@ TestRowsModel::TestRowsModel(const TestCourse* course, QObject* parent)
 void TestRowsModel::reload()
 {
     beginResetModel();
+    causes_.clear();
     endResetModel();
+}
+
+void TestRowsModel::setCauses(QList<MistakeCause> causes)
+{
+    causes_ = std::move(causes);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::ToolTipRole});
 }
 
 void TestRowsModel::rowJudged(int row)
@@ -32,7 +40,13 @@ int TestRowsModel::columnCount(const QModelIndex& parent) const
 
 QVariant TestRowsModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= course_->rows().size())
+    if (!index.isValid() || index.row() >= course_->rows().size())
+        return {};
+    if (role == Qt::ToolTipRole) {
+        const QString line = index.row() < causes_.size() ? MistakeCauseLine(causes_.at(index.row())) : QString();
+        return line.isEmpty() ? QVariant() : QVariant(line);
+    }
+    if (role != Qt::DisplayRole)
         return {};
     const QuestionRow& row = course_->rows().at(index.row());
     switch (index.column()) {
