@@ -322,7 +322,7 @@ void HistoryTest::readOnlyFromTheSummary()
         h->show();
         looked = true;
         QVERIFY(h->readOnly());
-        for (const char* name : {"btndelete", "btndelpupil", "btnrename", "txtnewname"})
+        for (const char* name : {"btndelete", "btndelpupil", "btnrename", "txtnewname", "btnsavepaper"})
             QVERIFY2(!Ctl(h, name)->isVisible(), name);
         QCOMPARE(Ctl<QComboBox>(h, "cmbpupil")->currentText(), QStringLiteral("张三"));
         QCOMPARE(Column(h, TestColumn::Paper), (QStringList{kPaper, QStringLiteral("第2套"), QStringLiteral("第1套")}));
@@ -394,7 +394,14 @@ void HistoryTest::practiceFromTheReviewAndTheHistory()
     Ctl<QPushButton>(room, "btn_next")->click();
     Ctl<QPushButton>(room, "btn_next")->click();  // 38＋5 left empty: wrong
     Ctl<QPushButton>(room, "btnshow")->click();
+    // The cause under the pupil's answer and on the row's tooltip; none for a right answer
+    // or an empty one.
     QCOMPARE(Ctl<QLabel>(room, "lblcause")->text().left(7), QStringLiteral("错因：进位错误"));
+    auto* list = Ctl<QTableView>(room, "LVmodify");
+    QCOMPARE(list->model()->index(0, 1).data(Qt::ToolTipRole).toString(), Ctl<QLabel>(room, "lblcause")->text());
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QCOMPARE(Ctl<QLabel>(room, "lblcause")->text(), QString());
+    QVERIFY(list->model()->index(2, 1).data(Qt::ToolTipRole).isNull());
 
     // The review's 错题重练: the two wrong questions, in the same room, untimed.
     Ctl<QPushButton>(room, "btnredo")->click();

@@ -24,11 +24,11 @@ enum class RoomExit;
 struct QuestionItem;
 struct TestRecord;
 
-// The owner of the seven windows and of the settings they share. It creates the windows
-// once, in a fixed order (the start screen first: creating it reads the settings file),
-// keeps them until the program ends, and carries every hand-over between them: a window
-// announces what happened, the coordinator shows, hides or refills the others. No window
-// knows another.
+// The owner of the seven windows (and of 成绩记录, the results history's window) and of the
+// settings they share. It creates the windows once, in a fixed order (the start screen
+// first: creating it reads the settings file), keeps them until the program ends, and
+// carries every hand-over between them: a window announces what happened, the coordinator
+// shows, hides or refills the others. No window knows another.
 class WindowCoordinator : public QObject {
     Q_OBJECT
 public:

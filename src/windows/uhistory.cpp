@@ -134,7 +134,7 @@ void TfrmHistory::buildControls()
                          Qt::AlignRight | Qt::AlignVCenter);
 
     LVtests = new QTableView(pnlmain);
-    LVtests->setGeometry(12, 56, 790, 520);
+    LVtests->setGeometry(12, 56, 800, 520);
     model_ = new TestTableModel(this);
     sorted_ = new QSortFilterProxyModel(this);
     sorted_->setSourceModel(model_);
@@ -153,7 +153,7 @@ void TfrmHistory::buildControls()
     LVtests->setToolTip(QStringLiteral("双击一次测试，看它的每一道题"));
     QHeaderView* header = LVtests->horizontalHeader();
     header->setFont(UiFont(14, true));
-    const int widths[kTestColumnCount] = {132, 66, 66, 140, 46, 46, 62, 78, 82, 60};
+    const int widths[kTestColumnCount] = {128, 62, 60, 130, 44, 44, 58, 72, 80, 120};
     for (int c = 0; c < kTestColumnCount; ++c)
         header->resizeSection(c, widths[c]);
     header->setStretchLastSection(true);
@@ -165,18 +165,18 @@ void TfrmHistory::buildControls()
         " border-right: 1px solid #9CC8C8; border-bottom: 1px solid #9CC8C8; padding: 3px; }"));
 
     chart = new ProgressChart(pnlmain);
-    chart->setGeometry(814, 56, 406, 270);
-    auto* lblcausetitle = MakeLabel(pnlmain, QStringLiteral("错因统计："), QRect(814, 334, 406, 26), UiFont(16, true),
+    chart->setGeometry(824, 56, 396, 270);
+    auto* lblcausetitle = MakeLabel(pnlmain, QStringLiteral("错因统计："), QRect(824, 334, 396, 26), UiFont(16, true),
                                     QColor(0x10, 0x30, 0x40));
-    lblcauses = MakeLabel(pnlmain, QString(), QRect(814, 362, 406, 84), UiFont(15), Qt::black,
+    lblcauses = MakeLabel(pnlmain, QString(), QRect(824, 362, 396, 84), UiFont(15), Qt::black,
                           Qt::AlignLeft | Qt::AlignTop);
     lblcauses->setWordWrap(true);
     lblcauses->setMargin(6);
     lblcauses->setStyleSheet(QStringLiteral("QLabel { background: white; color: black; border: 1px solid #3E7F99; }"));
 
-    lblrename = MakeLabel(pnlmain, QStringLiteral("改名或合并到："), QRect(814, 458, 130, 32), UiFont(16, true),
+    lblrename = MakeLabel(pnlmain, QStringLiteral("改名或合并到："), QRect(824, 458, 124, 32), UiFont(16, true),
                           QColor(0x10, 0x30, 0x40));
-    txtnewname = MakeEdit(pnlmain, QRect(944, 458, 150, 32), UiFont(16), true, false);
+    txtnewname = MakeEdit(pnlmain, QRect(950, 458, 144, 32), UiFont(16), true, false);
     txtnewname->setMaxLength(40);
     txtnewname->setPlaceholderText(QStringLiteral("新的姓名"));
     btnrename = Button(pnlmain, QStringLiteral("改  名"), QRect(1100, 458, 120, 34),
@@ -194,7 +194,7 @@ void TfrmHistory::buildControls()
                        QStringLiteral("把列出的测试保存为表格文件，Excel 和 WPS 都能打开"));
     btnprint = Button(pnlmain, QStringLiteral("打印 / PDF"), QRect(580, 590, 118, 40),
                       QStringLiteral("预览、打印列出的测试，或保存为 PDF"));
-    btndelete = Button(pnlmain, QStringLiteral("删除记录"), QRect(706, 590, 96, 40),
+    btndelete = Button(pnlmain, QStringLiteral("删除记录"), QRect(706, 590, 106, 40),
                        QStringLiteral("删除选中的测试记录"));
     btnclose = Button(pnlmain, QStringLiteral("关  闭"), QRect(1100, 590, 120, 40), QStringLiteral("关闭本窗口"));
     auto* lblhint = MakeLabel(pnlmain,
@@ -272,7 +272,7 @@ void TfrmHistory::FormShow()
     }
     for (QWidget* w : {static_cast<QWidget*>(lblrename), static_cast<QWidget*>(txtnewname),
                        static_cast<QWidget*>(btnrename), static_cast<QWidget*>(btndelpupil),
-                       static_cast<QWidget*>(btndelete)})
+                       static_cast<QWidget*>(btndelete), static_cast<QWidget*>(btnsavepaper)})
         w->setVisible(!readOnly_);
     setWindowTitle(readOnly_ ? kCaption + QStringLiteral("（只能查看）") : kCaption);
     txtnewname->clear();
@@ -486,6 +486,8 @@ void TfrmHistory::btnbookClick()
 
 void TfrmHistory::btnsavepaperClick()
 {
+    if (readOnly_)
+        return;
     QList<QuestionItem> questions;
     TestRecord header;
     if (!practiceSource(questions, header))
@@ -547,7 +549,9 @@ void TfrmHistory::btndelpupilClick()
     const std::optional<QString> pupil = chosenPupil();
     if (readOnly_ || !pupil)
         return;
-    const int count = int(results_.listTests({.pupil = pupil}).value.size());
+    TestFilter theirs;
+    theirs.pupil = pupil;
+    const int count = int(results_.listTests(theirs).value.size());
     if (!AskYesNo(this, QStringLiteral("删除学生"),
                   QStringLiteral("确定要删除“%1”的全部 %2 次测试记录和错题本吗？\r\r删除后不能恢复。")
                       .arg(PupilDisplayName(*pupil))

@@ -20,7 +20,8 @@ struct QuestionItem;
 // 成绩记录: the tests stored in the results history, filtered by pupil, grade, paper and
 // dates, with the chosen pupil's progress chart and causes of mistakes. From here a
 // teacher prints or exports the table, practises wrong questions, saves them as a paper,
-// and renames, merges or deletes pupils; a pupil (read-only) can look and practise only.
+// and renames, merges or deletes pupils; a pupil (read-only) can look, print, export and
+// practise, but changes neither the history nor the papers.
 class TfrmHistory : public QDialog {
     Q_OBJECT
 public:
