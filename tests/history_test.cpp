@@ -28,7 +28,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -162,6 +164,7 @@ private slots:
     void filters_data();
     void filters();
     void chartAndCausesOfThePupil();
+    void tableFitsItsWidth();
     void passwordGuardsTheHistory();
     void renameMergeAndDelete();
     void readOnlyFromTheSummary();
@@ -236,6 +239,28 @@ void HistoryTest::chartAndCausesOfThePupil()
         // The chart draws something other than its empty text.
         const QImage drawn = chart->grab().toImage();
         QVERIFY(!drawn.isNull());
+    });
+}
+
+// A long history scrolls down only: every column stays in view beside the scroll bar.
+void HistoryTest::tableFitsItsWidth()
+{
+    Fixture f;
+    QList<TestRecord> many;
+    for (int i = 0; i < 60; ++i) {
+        TestRecord t = ThreeTests().at(i % 3);
+        t.practice = i % 2 == 0;
+        t.ending = TestEnding::Unfinished;
+        many << t;
+    }
+    f.store(many);
+    f.openHistory([&](TfrmHistory* h) {
+        auto* view = Ctl<QTableView>(h, "LVtests");
+        QCoreApplication::processEvents();
+        QVERIFY(view->verticalScrollBar()->isVisible());
+        QVERIFY(!view->horizontalScrollBar()->isVisible());
+        QVERIFY2(view->horizontalHeader()->length() <= view->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(view->horizontalHeader()->length()).arg(view->viewport()->width())));
     });
 }
 

@@ -153,7 +153,7 @@ void TfrmHistory::buildControls()
     LVtests->setToolTip(QStringLiteral("双击一次测试，看它的每一道题"));
     QHeaderView* header = LVtests->horizontalHeader();
     header->setFont(UiFont(14, true));
-    const int widths[kTestColumnCount] = {128, 62, 60, 130, 44, 44, 58, 72, 80, 120};
+    const int widths[kTestColumnCount] = {128, 62, 60, 120, 44, 44, 58, 72, 80, 100};
     for (int c = 0; c < kTestColumnCount; ++c)
         header->resizeSection(c, widths[c]);
     header->setStretchLastSection(true);
