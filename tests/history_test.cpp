@@ -356,6 +356,25 @@ void HistoryTest::readOnlyFromTheSummary()
     button->click();
     QVERIFY(looked);
     QVERIFY(room->isVisible());
+    QVERIFY(room->course().ended());
+
+    // Looking, the pupil may practise the 错题本: it starts in the room once the history closes.
+    setModalRunner([&](QWidget* window) {
+        window->show();
+        Ctl<QPushButton>(window, "btnbook")->click();
+        QVERIFY(window->isHidden());
+    });
+    button->click();
+    QVERIFY(room->isVisible());
+    QVERIFY(!room->course().ended());
+    // 张三's open mistakes: the three left empty just now (25＋17 among them, wrong before
+    // too) and 43－18 from the history, each once.
+    QStringList practised;
+    for (const QuestionRow& row : room->course().rows())
+        practised << row.question;
+    practised.sort();
+    QCOMPARE(practised, (QStringList{QStringLiteral("25＋17＝"), QStringLiteral("38＋5＝"), QStringLiteral("43－18＝"),
+                                     QStringLiteral("6＋7＝")}));
 
     // From the start screen the same window can change the history again.
     f.windows->testRoom()->close();
