@@ -44,12 +44,16 @@ public:
         QString caption;
         QString text;
         QString summary;
+        bool summaryButtons = false;  // 做题情况, 返   回 and 成绩记录 shown
     };
     WatchingBoxes() { setMessageBoxService(this); }
     ~WatchingBoxes() override { setMessageBoxService(nullptr); }
     MsgAnswer show(QWidget*, const QString& caption, const QString& text, MsgIcon, bool yesNo) override
     {
-        boxes.append({caption, text, room ? ShownText(Ctl<QLabel>(room, "lbl_show")) : QString()});
+        bool buttons = room != nullptr;
+        for (const char* name : {"btnshow", "btnback", "btnhistory"})
+            buttons = buttons && Ctl(room, name)->isVisibleTo(room);
+        boxes.append({caption, text, room ? ShownText(Ctl<QLabel>(room, "lbl_show")) : QString(), buttons});
         return yesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
     }
     QStringList captions() const
@@ -278,6 +282,7 @@ void RecordingTest::failingHistoryLetsTheTestFinish()
     QVERIFY2(box.text.startsWith(QStringLiteral("成绩没有保存！")), qPrintable(box.text));
     QVERIFY2(box.text.contains(reason), qPrintable(box.text));
     QVERIFY2(box.summary.startsWith(QStringLiteral("答题：3道，对题：2道")), qPrintable(box.summary));
+    QVERIFY(box.summaryButtons);
     QVERIFY(Ctl<QPushButton>(w.room(), "btnshow")->isVisibleTo(w.room()));
     QCOMPARE(readAll(path), before);
 

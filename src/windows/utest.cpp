@@ -500,7 +500,6 @@ void Tfrmtest::EndTest(const QString& message, const QString& summary, int point
     lblstate->clear();
     TrimUnanswered();
     finishRecord(ending_);
-    showResultsControls(true);
 }
 
 void Tfrmtest::finishRecord(TestEnding ending)
@@ -514,6 +513,9 @@ void Tfrmtest::finishRecord(TestEnding ending)
     record_.ending = ending;
     // A test left before its first answer leaves nothing worth keeping.
     lastRecord_ = record_;
+    // The summary is complete before the record goes: a box about it comes over the whole.
+    if (course_.ended())
+        showResultsControls(true);
     if (!record_.questions.isEmpty())
         emit testRecorded(record_);
     record_.started = QDateTime();
