@@ -26,6 +26,7 @@ namespace {
 constexpr double kMarginMm = 10.0;
 constexpr double kTitleBandMm = 16.0;
 constexpr double kFooterBandMm = 6.0;
+constexpr double kFigureGapMm = 4.0;
 constexpr double kFooterTextWidthMm = 36.0;
 constexpr double kFooterTextHeightMm = 5.0;
 constexpr double kFooterTextTopMm = 1.0;
@@ -78,8 +79,9 @@ struct PlacedLine {
 // pixels, measured from the printable area's top left corner.
 class SheetLayout {
 public:
-    SheetLayout(const QuestionSheet& sheet, QPaintDevice* device, QSizeF area, double dpi)
-        : area_(area), dpi_(dpi)
+    SheetLayout(const QuestionSheet& sheet, QPaintDevice* device, QSizeF area, double dpi,
+                const SheetFigure& figure)
+        : area_(area), dpi_(dpi), figure_(figure)
     {
         const double side = kGapSidePx * dpi / kScreenDpi;
         const double bodyWidth = std::max(1.0, area.width() - 2 * side);
@@ -105,6 +107,11 @@ public:
         const double bodyBottom = area.height() - mm(kFooterBandMm);
         int page = 1;
         double y = std::max(mm(kTitleBandMm), titleHeight) + bodyTop;
+        if (figure.present()) {
+            figureTop_ = y;
+            figureHeight_ = std::min(mm(figure.heightMm), bodyBottom - y);
+            y += figureHeight_ + mm(kFigureGapMm);
+        }
         double pageStart = y;
         const QFont body = SheetFont(kBodyPointSize);
         // Every line of the body is as high as a line of the sheet's face, and stands on the
@@ -166,6 +173,12 @@ public:
         painter.setPen(Qt::black);
         if (page == 1)
             title_->draw(&painter, QPointF(0, 0));
+        if (page == 1 && figure_.present() && figureHeight_ > 0) {
+            painter.save();
+            figure_.paint(painter, QRectF(0, figureTop_, area_.width(), figureHeight_));
+            painter.restore();
+            painter.setPen(Qt::black);
+        }
         for (const PlacedLine& placed : lines_) {
             if (placed.page == page)
                 placed.layout->lineAt(placed.line).draw(&painter, QPointF(bodyLeft_, placed.y));
@@ -183,6 +196,9 @@ private:
 
     QSizeF area_;
     double dpi_;
+    const SheetFigure& figure_;
+    double figureTop_ = 0;
+    double figureHeight_ = 0;
     double bodyLeft_ = 0;
     int pages_ = 1;
     std::unique_ptr<QTextLayout> title_;
@@ -218,14 +234,14 @@ void SetSheetPageLayout(QPagedPaintDevice& device)
                                      QPageLayout::Millimeter));
 }
 
-int PaintSheet(QPagedPaintDevice& device, const QuestionSheet& sheet)
+int PaintSheet(QPagedPaintDevice& device, const QuestionSheet& sheet, const SheetFigure& figure)
 {
     QPainter painter;
     if (!painter.begin(&device))
         return 0;
     painter.setRenderHint(QPainter::TextAntialiasing);
     const SheetLayout layout(sheet, &device, QSizeF(device.width(), device.height()),
-                             device.logicalDpiY());
+                             device.logicalDpiY(), figure);
     for (int page = 1; page <= layout.pages(); ++page) {
         if (page > 1)
             device.newPage();
@@ -235,16 +251,16 @@ int PaintSheet(QPagedPaintDevice& device, const QuestionSheet& sheet)
     return layout.pages();
 }
 
-int SheetPageCount(const QuestionSheet& sheet, int dpi)
+int SheetPageCount(const QuestionSheet& sheet, int dpi, const SheetFigure& figure)
 {
     QImage probe = BlankPage(dpi);
-    return SheetLayout(sheet, &probe, PrintableAreaPixels(dpi), dpi).pages();
+    return SheetLayout(sheet, &probe, PrintableAreaPixels(dpi), dpi, figure).pages();
 }
 
-QImage RenderSheetPage(const QuestionSheet& sheet, int page, int dpi)
+QImage RenderSheetPage(const QuestionSheet& sheet, int page, int dpi, const SheetFigure& figure)
 {
     QImage image = BlankPage(dpi);
-    const SheetLayout layout(sheet, &image, PrintableAreaPixels(dpi), dpi);
+    const SheetLayout layout(sheet, &image, PrintableAreaPixels(dpi), dpi, figure);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.translate(kMarginMm * dpi / 25.4, kMarginMm * dpi / 25.4);
@@ -252,17 +268,17 @@ QImage RenderSheetPage(const QuestionSheet& sheet, int page, int dpi)
     return image;
 }
 
-bool SaveSheetAsPdf(const QuestionSheet& sheet, const QString& path)
+bool SaveSheetAsPdf(const QuestionSheet& sheet, const QString& path, const SheetFigure& figure)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setDocName(sheet.title);
     SetSheetPageLayout(printer);
-    return PaintSheet(printer, sheet) > 0;
+    return PaintSheet(printer, sheet, figure) > 0;
 }
 
-void ShowSheetPreview(QWidget* parent, const QuestionSheet& sheet, const QString& caption)
+void ShowSheetPreview(QWidget* parent, const QuestionSheet& sheet, const QString& caption, const SheetFigure& figure)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(sheet.title);
@@ -272,7 +288,7 @@ void ShowSheetPreview(QWidget* parent, const QuestionSheet& sheet, const QString
     dialog.setWindowTitle(caption);
     dialog.resize(900, 700);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&sheet](QPrinter* target) { PaintSheet(*target, sheet); });
+                     [&sheet, &figure](QPrinter* target) { PaintSheet(*target, sheet, figure); });
 
     if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
         // The dialog fits the page into view when it first lays out; the sheet opens at
@@ -294,7 +310,7 @@ void ShowSheetPreview(QWidget* parent, const QuestionSheet& sheet, const QString
         QAction* pdf = toolbar->addAction(QStringLiteral("保存为PDF"));
         pdf->setObjectName(QStringLiteral("savePdfAction"));
         pdf->setToolTip(QStringLiteral("保存为PDF文件"));
-        QObject::connect(pdf, &QAction::triggered, &dialog, [&dialog, &sheet] {
+        QObject::connect(pdf, &QAction::triggered, &dialog, [&dialog, &sheet, &figure] {
             const QString folder =
                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
             const QString path = QFileDialog::getSaveFileName(
@@ -303,7 +319,7 @@ void ShowSheetPreview(QWidget* parent, const QuestionSheet& sheet, const QString
                 QStringLiteral("PDF 文件 (*.pdf)"));
             if (path.isEmpty())
                 return;
-            if (!SaveSheetAsPdf(sheet, path))
+            if (!SaveSheetAsPdf(sheet, path, figure))
                 ShowInfo(&dialog, QStringLiteral("说明！"),
                          QStringLiteral("无法保存PDF文件：") + path);
         });

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -35,6 +36,7 @@ const QString kAllPupils = QStringLiteral("全部同学");
 const QString kAllGrades = QStringLiteral("全部年级");
 const QString kAllPapers = QStringLiteral("全部试卷");
 constexpr int kDefaultDays = 30;
+constexpr double kChartHeightMm = 79;
 const char* const kTemplateFile = "Data\\self\\basicSJ.tpz";
 
 QFont UiFont(int pixels, bool bold = false)
@@ -81,6 +83,21 @@ QDateEdit* DateBox(QWidget* parent, const QRect& geometry, const QDate& date)
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     return d;
+}
+
+// The chosen pupil's chart on the printed page, drawn as on the screen at the page's width.
+SheetFigure HistoryChartFigure(const QList<ProgressPoint>& points)
+{
+    if (points.isEmpty())
+        return {};
+    constexpr qreal kWidth = 720;  // the chart as on a screen, scaled to the page
+    constexpr qreal kHeight = 300;
+    return {[points](QPainter& painter, const QRectF& area) {
+                painter.translate(area.topLeft());
+                painter.scale(area.width() / kWidth, area.height() / kHeight);
+                PaintProgressChart(painter, QRectF(0, 0, kWidth, kHeight), points, QString());
+            },
+            kChartHeightMm};
 }
 
 QString ShownPupil(const std::optional<QString>& pupil)
@@ -527,7 +544,7 @@ void TfrmHistory::btnprintClick()
     const TestFilter f = filter();
     const QuestionSheet sheet =
         TestTableSheet(ShownPupil(f.pupil), listedTests(), results_.causeCounts(f).value);
-    ShowSheetPreview(this, sheet, QStringLiteral("预览成绩记录"));
+    ShowSheetPreview(this, sheet, QStringLiteral("预览成绩记录"), HistoryChartFigure(chart->points()));
 }
 
 void TfrmHistory::btndeleteClick()
