@@ -1,14 +1,18 @@
 // Cost of the results history at the size of years of daily use: 10,000 tests of
 // 20 questions each (200,000 answers) by 10 pupils. The table of tests must list in
-// under 200 ms; the chart, the counts of causes and the 错题本 of one pupil, the CSV of
-// the whole table and storing one more test are measured beside it.
+// under 200 ms and one pupil's chart draw in under 50 ms; the chart's points, the counts
+// of causes and the 错题本 of one pupil, the CSV of the whole table and storing one more
+// test are measured beside it.
 #include "drill/judge.h"
 #include "results/resultsdb.h"
 #include "results/testtable.h"
+#include "windows/progresschart.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 namespace {
@@ -116,6 +120,20 @@ void BM_ChartPointsOnePupil(benchmark::State& state)
 }
 BENCHMARK(BM_ChartPointsOnePupil)->Unit(benchmark::kMillisecond);
 
+// The history window's chart of one pupil's 1,000 tests, drawn at its size on the screen.
+void BM_DrawChartOnePupil(benchmark::State& state)
+{
+    ResultsDatabase db(HistoryPath());
+    const QList<ProgressPoint> points = db.progress(OnePupil()).value;
+    Check(state, points.size() == kTests / kPupils);
+    QImage image(406, 270, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        PaintProgressChart(painter, QRectF(image.rect()), points, QString());
+    }
+}
+BENCHMARK(BM_DrawChartOnePupil)->Unit(benchmark::kMillisecond);
+
 void BM_CauseCountsOnePupil(benchmark::State& state)
 {
     ResultsDatabase db(HistoryPath());
@@ -160,7 +178,8 @@ BENCHMARK(BM_StoreOneTest)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);  // Qt SQL loads its driver through the application
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);  // Qt SQL loads its driver through the application; the chart needs fonts
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -212,7 +212,7 @@ void OwnFacesTest::otherTextFallsBackToSystemFace_data()
     QTest::addRow("kai_mixed") << "楷体" << "AR PL UKai CN" << 19 << false << "三年级试卷：第2套" << 4;
     QTest::addRow("kai_gb2312_button") << "楷体_GB2312" << "AR PL UKai CN" << 32 << true << " 计时结束" << 2;
     QTest::addRow("song_question") << "宋体" << "Noto Serif CJK SC" << 24 << false << "小明有12个苹果" << 7;
-    QTest::addRow("song_caption_and_more") << "宋体" << "Noto Serif CJK SC" << 12 << false << "系统设置完成" << 2;
+    QTest::addRow("song_caption_and_more") << "宋体" << "Noto Serif CJK SC" << 12 << false << "系统设置完毕" << 2;
 }
 
 // A character outside the own face is drawn by the system face it was cut from, and the

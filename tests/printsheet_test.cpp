@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextLayout>
@@ -76,6 +77,7 @@ private slots:
     void shortSheetAndImagePage();
     void plainOptionsPrintTheSheetAsItWas();
     void answerPageInThreeColumnsReadBack();
+    void figureBetweenTitleAndQuestions();
 };
 
 void PrintSheetTest::sixtyQuestionsOverSeveralPages()
@@ -311,6 +313,43 @@ void PrintSheetTest::answerPageInThreeColumnsReadBack()
         orders << order;
     }
     QVERIFY(orders[0] != orders[1]);
+}
+
+// A figure (the history's chart) takes its height across the first page under the title;
+// the questions start below it, and the later pages do not show it.
+void PrintSheetTest::figureBetweenTitleAndQuestions()
+{
+    const QuestionSheet sheet = BuildQuestionSheet(QStringLiteral("一年级"), QStringLiteral("上册"), SixtyQuestions());
+    const SheetFigure figure{[](QPainter& painter, const QRectF& area) { painter.fillRect(area, Qt::red); }, 50};
+    const QImage page = RenderSheetPage(sheet, 1, 100, figure);
+    int redTop = page.height(), redBottom = -1, redLeft = page.width(), redRight = -1;
+    int inkAbove = 0, firstInkBelow = page.height();
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb pixel = page.pixel(x, y);
+            if (pixel == qRgb(255, 0, 0)) {
+                redTop = std::min(redTop, y);
+                redBottom = std::max(redBottom, y);
+                redLeft = std::min(redLeft, x);
+                redRight = std::max(redRight, x);
+            } else if (qGray(pixel) < 128) {
+                if (redBottom < 0)
+                    ++inkAbove;  // the title
+                else if (y > redBottom)
+                    firstInkBelow = std::min(firstInkBelow, y);
+            }
+        }
+    }
+    const int margin = 10 * 100 / 25.4;
+    QVERIFY(inkAbove > 0);
+    QVERIFY2(qAbs(redBottom - redTop + 1 - 197) <= 2, qPrintable(QString::number(redBottom - redTop + 1)));
+    QVERIFY(redLeft <= margin + 1 && redRight >= page.width() - margin - 2);
+    QVERIFY(firstInkBelow > redBottom && firstInkBelow < redBottom + 60);
+    QVERIFY(SheetPageCount(sheet, 100, figure) >= SheetPageCount(sheet, 100));
+    const QImage second = RenderSheetPage(sheet, 2, 100, figure);
+    for (int y = 0; y < second.height(); y += 3)
+        for (int x = 0; x < second.width(); x += 3)
+            QVERIFY(second.pixel(x, y) != qRgb(255, 0, 0));
 }
 
 QTEST_MAIN(PrintSheetTest)

@@ -75,6 +75,7 @@ private slots:
     void formulasShownNotRun_data();
     void formulasShownNotRun();
     void csvToFile();
+    void sheetForPrinting();
     void model();
     void questionCells_data();
     void questionCells();
@@ -158,6 +159,25 @@ void ResultsTableTest::formulasShownNotRun()
 {
     QFETCH(QString, field);
     QTEST(CsvField(field), "written");
+}
+
+// The printed table: the causes first, then one line a test with its remark; a filter that
+// finds nothing still prints a page that says so.
+void ResultsTableTest::sheetForPrinting()
+{
+    TestSummary practice = Summary(QStringLiteral("张三"), QStringLiteral("第2套"));
+    practice.practice = true;
+    practice.ending = TestEnding::Unfinished;
+    const QuestionSheet sheet = TestTableSheet(
+        QStringLiteral("张三"), {Summary(QStringLiteral("张三"), QStringLiteral("第1套")), practice},
+        {{MistakeCause::DroppedCarry, 5}, {MistakeCause::OffByOne, 1}});
+    QCOMPARE(sheet.title, QStringLiteral("成绩记录——张三"));
+    QCOMPARE(sheet.paragraphs.at(0), QStringLiteral("错因：进位错误 5 次，差一 1 次"));
+    QCOMPARE(sheet.paragraphs.size(), 4);
+    QCOMPARE(sheet.paragraphs.at(2), QStringLiteral("2024-06-11 14:05  张三  三年级  第1套  答题20道 对题17道 正确率85% "
+                                                    "用时150秒 每分钟8.0题"));
+    QVERIFY2(sheet.paragraphs.at(3).endsWith(QStringLiteral("（错题重练，未完成）")), qPrintable(sheet.paragraphs.at(3)));
+    QCOMPARE(TestTableSheet(QStringLiteral("全部同学"), {}, {}).paragraphs.last(), QStringLiteral("没有测试记录。"));
 }
 
 void ResultsTableTest::csvToFile()

@@ -16,8 +16,11 @@
 #include "support/scriptedmessagebox.h"
 #include "support/testdata.h"
 #include "windows/splashart.h"
+#include "results/testtable.h"
+#include "windows/progresschart.h"
 #include "windows/ubasicset.h"
 #include "windows/ugenerate.h"
+#include "windows/uhistory.h"
 #include "windows/upassword.h"
 #include "windows/uset.h"
 #include "windows/usplash.h"
@@ -78,6 +81,7 @@ enum class Route {
     TestRoomFraction,
     TestRoomSummary,
     TestRoomReview,
+    History,
 };
 
 QByteArray Lesson(const QString& question, const QString& answer, int type)
@@ -181,6 +185,7 @@ private slots:
     void listsFitTheirWidth();
     void longTitleAndNamesFitTheStartScreen();
     void teacherGeneratesTakesAndPrintsAPaper();
+    void pupilTakesTwoTestsAndPractisesTheWrongOnes();
 };
 
 void WindowWalkTest::shownWindowShowsItsControls_data()
@@ -191,7 +196,7 @@ void WindowWalkTest::shownWindowShowsItsControls_data()
     const std::optional<QString> none;
 
     QTest::addRow("start screen") << Route::StartScreen << Controls{
-        {"imgbg", none}, {"txt_name", kTitle}, {"btnsystem", t("系统设置")}, {"btnset", t("试卷管理")},
+        {"imgbg", none}, {"txt_name", kTitle}, {"btnhistory", t("成绩记录")}, {"btnsystem", t("系统设置")}, {"btnset", t("试卷管理")},
         {"btntestmodify", t("试卷输入")}, {"btnmimi", t("最小化")}, {"btnexit", t("关闭")},
         {"lblgrade", t("年级选择：")}, {"cmbgrade", kGrade}, {"lblshijuan", t("试卷选择：")},
         {"cmbshijuan", kPaper}, {"lbltime", t("测试时间：")}, {"cmbtime", t("1分钟")},
@@ -262,11 +267,21 @@ void WindowWalkTest::shownWindowShowsItsControls_data()
         {"shpfac", none}, {"btn_next", t("下 一 题")}, {"pro_time", none}};
     QTest::addRow("test room, summary") << Route::TestRoomSummary << roomTop + Controls{
         {"lbl_show", t("答题：2道，对题：2道；用时：0秒")}, {"btnshow", t("做题情况")},
-        {"btnback", t("返   回")}};
+        {"btnback", t("返   回")}, {"btnhistory", t("成绩记录")}};
     QTest::addRow("test room, review") << Route::TestRoomReview << roomTop + Controls{
         {"Panel8Caption", t("  做题情况")}, {"lblclose", t("×")}, {"LVmodify", none},
         {"Label3", t("题目：")}, {"lbltimu", t("1＋1＝")}, {"Label1", t("正确答案：")},
-        {"lbldaan", t("2")}, {"lblfind", t("我的答案：")}, {"lblmykey", t("2")}};
+        {"lbldaan", t("2")}, {"lblfind", t("我的答案：")}, {"lblmykey", t("2")}, {"btnredo", t("错题重练")},
+        {"lblcause", t("")}};
+    QTest::addRow("results history") << Route::History << Controls{
+        {"lblpupil", t("姓名：")}, {"cmbpupil", t("全部同学")}, {"lblgrade", t("年级：")},
+        {"cmbgrade", t("全部年级")}, {"lblpaper", t("试卷：")}, {"cmbpaper", t("全部试卷")},
+        {"chkdate", t("日期：")}, {"datefrom", none}, {"lblto", t("至")}, {"dateto", none},
+        {"lblcount", t("共 1 次测试")}, {"LVtests", none}, {"chart", none}, {"lblcausetitle", t("错因统计：")},
+        {"lblcauses", t("没有可以归类的错误")}, {"lblrename", t("改名或合并到：")}, {"txtnewname", t("")},
+        {"btnrename", t("改  名")}, {"btndelpupil", t("删除该同学")}, {"btnpractice", t("错题重练")},
+        {"btnbook", t("错题本重练")}, {"btnsavepaper", t("保存为错题卷")}, {"btnexport", t("导出 CSV")},
+        {"btnprint", t("打印 / PDF")}, {"btndelete", t("删除记录")}, {"btnclose", t("关  闭")}, {"lblhint", none}};
 }
 
 void WindowWalkTest::shownWindowShowsItsControls()
@@ -358,6 +373,19 @@ void WindowWalkTest::shownWindowShowsItsControls()
             Ctl<QPushButton>(room, "btnshow")->click();
         inspected = room;
         problems = Problems(room, controls, shot);
+        break;
+    }
+    case Route::History: {
+        // One test taken first, so the table has a line.
+        Ctl<QPushButton>(w.startScreen(), "btn_begin")->click();
+        QTest::keyClicks(Ctl<QLineEdit>(w.testRoom(), "txtkey"), QStringLiteral("2"));
+        QTest::keyClick(Ctl<QLineEdit>(w.testRoom(), "txtkey"), Qt::Key_Return);
+        QTest::keyClicks(Ctl<QLineEdit>(w.testRoom(), "edit1"), QStringLiteral("3"));
+        QTest::keyClicks(Ctl<QLineEdit>(w.testRoom(), "edit2"), QStringLiteral("4"));
+        Ctl<QPushButton>(w.testRoom(), "btn_next")->click();
+        Ctl<QPushButton>(w.testRoom(), "btnback")->click();
+        Ctl<QToolButton>(w.startScreen(), "btnhistory")->click();
+        QCOMPARE(inspected, static_cast<QWidget*>(w.history()));
         break;
     }
     }
@@ -613,6 +641,81 @@ void WindowWalkTest::teacherGeneratesTakesAndPrintsAPaper()
     sortedA.sort();
     QCOMPARE(sortedB, sortedA);
     QVERIFY(answerPages[1] != inPaperOrder);
+}
+
+// A pupil picks a name, takes two tests, sees both in 成绩记录 with a chart, practises only
+// the questions answered wrong, and finds it all again after the program starts anew; the
+// table exported for a spreadsheet keeps the Chinese.
+void WindowWalkTest::pupilTakesTwoTestsAndPractisesTheWrongOnes()
+{
+    TempProgramFolder folder(TempProgramFolder::EmptyData);
+    WriteProgramFolder(folder, false);
+    ScriptedMessageBoxes boxes;
+    auto windows = std::make_unique<WindowCoordinator>();
+    Tfrmsplash* splash = windows->startScreen();
+    splash->show();
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+    auto takeTest = [&](const QString& general, const QString& numerator) {
+        Ctl<QPushButton>(splash, "btn_begin")->click();
+        Tfrmtest* room = windows->testRoom();
+        QTest::keyClicks(Ctl<QLineEdit>(room, "txtkey"), general);
+        QTest::keyClick(Ctl<QLineEdit>(room, "txtkey"), Qt::Key_Return);
+        QTest::keyClicks(Ctl<QLineEdit>(room, "edit1"), numerator);
+        QTest::keyClicks(Ctl<QLineEdit>(room, "edit2"), QStringLiteral("4"));
+        Ctl<QPushButton>(room, "btn_next")->click();
+    };
+    Ctl<QComboBox>(splash, "cmbpupil")->lineEdit()->insert(QStringLiteral("王小丫"));  // typed by an input method
+    takeTest(QStringLiteral("2"), QStringLiteral("3"));
+    Ctl<QPushButton>(windows->testRoom(), "btnback")->click();
+    QCOMPARE(Ctl<QComboBox>(splash, "cmbpupil")->currentText(), QStringLiteral("王小丫"));
+    takeTest(QStringLiteral("3"), QStringLiteral("3"));  // 1＋1 answered 3
+
+    // The second test's review practises its one wrong question, as practice.
+    Tfrmtest* room = windows->testRoom();
+    Ctl<QPushButton>(room, "btnshow")->click();
+    Ctl<QPushButton>(room, "btnredo")->click();
+    QCOMPARE(room->course().rows().size(), 1);
+    QCOMPARE(ShownText(Ctl<QLabel>(room, "lbl_show")), QStringLiteral("1＋1＝"));
+    QTest::keyClicks(Ctl<QLineEdit>(room, "txtkey"), QStringLiteral("2"));
+    QTest::keyClick(Ctl<QLineEdit>(room, "txtkey"), Qt::Key_Return);
+    QVERIFY(room->course().ended());
+    Ctl<QPushButton>(room, "btnback")->click();
+    QVERIFY(boxes.captions().filter(QStringLiteral("成绩记录")).isEmpty());
+
+    // A new start of the program finds the three tests; 成绩记录 shows them with a chart.
+    windows.reset();
+    windows = std::make_unique<WindowCoordinator>();
+    splash = windows->startScreen();
+    splash->show();
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("成绩.csv"));
+    QStringList papers;
+    int points = 0;
+    setModalRunner([&](QWidget* window) {
+        auto* history = qobject_cast<TfrmHistory*>(window);
+        QVERIFY(history);
+        history->show();
+        auto* pupils = Ctl<QComboBox>(history, "cmbpupil");
+        pupils->setCurrentIndex(pupils->findText(QStringLiteral("王小丫")));
+        for (const TestSummary& t : history->listedTests())
+            papers << t.paper + (t.practice ? QStringLiteral("（练习）") : QString());
+        points = int(Ctl<ProgressChart>(history, "chart")->points().size());
+        RenderToPng(history, QStringLiteral("history-after-two-tests"));
+        history->setExportPath(csv);
+        Ctl<QPushButton>(history, "btnexport")->click();
+        history->close();
+    });
+    Ctl<QToolButton>(splash, "btnhistory")->click();
+    QCOMPARE(papers, (QStringList{kPaper + QStringLiteral("（练习）"), kPaper, kPaper}));
+    QCOMPARE(points, 3);
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    QCOMPARE(text.count(QStringLiteral(",王小丫,一年级,上册,")), 3);
+    QVERIFY(text.contains(QStringLiteral("错题重练")));
     windows.reset();
 }
 

@@ -1,19 +1,30 @@
 #include "app/coordinator.h"
 
 #include "app/firstpaint.h"
+#include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/speech.h"
 #include "results/resultsdb.h"
 #include "store/datapaths.h"
 #include "store/paper.h"
+#include "drill/timelimits.h"
 #include "windows/ubasicset.h"
 #include "windows/ugenerate.h"
+#include "windows/uhistory.h"
 #include "windows/upassword.h"
 #include "windows/uset.h"
 #include "windows/usplash.h"
 #include "windows/usystemset.h"
 #include "windows/utest.h"
 #include "windows/utestset.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+struct WindowCoordinator::PendingPractice {
+    QList<QuestionItem> questions;
+    TestRecord header;
+};
 
 WindowCoordinator::WindowCoordinator()
     : settings_(dataPath(QStringLiteral("Data\\self\\Set.ini")))
@@ -27,6 +38,7 @@ WindowCoordinator::WindowCoordinator()
     room_ = new Tfrmtest(settings_);
     password_ = new Tfrmpass(settings_);
     login_ = new Tfrmset(settings_);
+    history_ = new TfrmHistory(*results_);
     StampStartupPhase("windows");
 
     // The hand-overs, one connection each.
@@ -34,6 +46,8 @@ WindowCoordinator::WindowCoordinator()
     connect(splash_, &Tfrmsplash::testRequested, this, &WindowCoordinator::startTest);
     // Test room closed: back to the start screen, or the end of the program.
     connect(room_, &Tfrmtest::left, this, &WindowCoordinator::leaveTestRoom);
+    // Test room, a test ended or left: its record goes into the history.
+    connect(room_, &Tfrmtest::testRecorded, this, &WindowCoordinator::storeTest);
     // Start screen, administration buttons: the window itself, or the login window first.
     connect(splash_, &Tfrmsplash::administrationRequested, this, &WindowCoordinator::requestAdministration);
     // Login window, right password: the requested window.
@@ -60,6 +74,19 @@ WindowCoordinator::WindowCoordinator()
         ShowModal(generator);
     });
 
+    // ---- results history ----
+    // Test room, summary's 成绩记录: the history to look at, over the room.
+    connect(room_, &Tfrmtest::historyRequested, this, &WindowCoordinator::showHistoryOverRoom);
+    // Test room, review's 错题重练: a practice of the wrong questions, in the same room.
+    connect(room_, &Tfrmtest::practiceRequested, this, &WindowCoordinator::startPractice);
+    // History, 错题重练 or 错题本重练: the practice starts when the history has closed.
+    connect(history_, &TfrmHistory::practiceRequested, this, &WindowCoordinator::notePractice);
+    // History, 保存为错题卷: the start screen's papers (the editor reads them as it opens).
+    connect(history_, &TfrmHistory::papersChanged, splash_, &Tfrmsplash::RefillPapers);
+    // History, pupils renamed, merged or deleted: 姓名 on the start screen.
+    connect(history_, &TfrmHistory::pupilsChanged, this, &WindowCoordinator::refreshPupilNames);
+    // ---- end of results history ----
+
     // Checking for the key sound's decoder opens its library: the start screen is painted first.
     AfterFirstPaint(splash_, room_, [room = room_] { room->CheckKeySound(); });
     useSpeech(speech());
@@ -82,6 +109,7 @@ GeneratorWindow* WindowCoordinator::generatorWindow()
 WindowCoordinator::~WindowCoordinator()
 {
     delete generator_;
+    delete history_;
     delete login_;
     delete password_;
     delete room_;
@@ -97,6 +125,7 @@ QWidget* WindowCoordinator::administrationWindow(AdminWindow window) const
     case AdminWindow::SystemSettings: return systemSettings_;
     case AdminWindow::PaperManagement: return paperManagement_;
     case AdminWindow::PaperEditor: return editor_;
+    case AdminWindow::History: return history_;
     }
     return nullptr;
 }
@@ -110,6 +139,46 @@ void WindowCoordinator::refreshPupilNames()
     const auto last = results_->lastPupil();
     splash_->setPupilNames(names.value, last.value);
 }
+
+void WindowCoordinator::storeTest(const TestRecord& test)
+{
+    const ResultsFetch<qint64> stored = results_->store(test);
+    if (!stored.ok())
+        ShowInfo(room_, QStringLiteral("成绩记录"), ResultsNotSavedText(stored.outcome.reason));
+}
+
+void WindowCoordinator::showHistoryOverRoom(const QString& pupil)
+{
+    history_->prepare(true, pupil);
+    ShowModal(history_);
+    startPendingPractice();
+}
+
+void WindowCoordinator::notePractice(const QList<QuestionItem>& questions, const TestRecord& header)
+{
+    pendingPractice_ = std::make_unique<PendingPractice>(PendingPractice{questions, header});
+    history_->close();
+}
+
+void WindowCoordinator::startPendingPractice()
+{
+    if (!pendingPractice_)
+        return;
+    const std::unique_ptr<PendingPractice> practice = std::move(pendingPractice_);
+    startPractice(practice->questions, practice->header);
+}
+
+void WindowCoordinator::startPractice(const QList<QuestionItem>& questions, const TestRecord& header)
+{
+    TestRecord practice = header;
+    practice.practice = true;
+    room_->hide();
+    room_->recordAs(practice);
+    room_->startTest(PaperListing{questions, true, QString()}, kNoTimeLimitIndex, splash_->windowTitle(),
+                     splash_->frameGeometry().size());
+    room_->show();
+    splash_->hide();
+}
 // ---- end of results history ----
 
 void WindowCoordinator::useSpeech(SpeechService& service)
@@ -120,6 +189,13 @@ void WindowCoordinator::useSpeech(SpeechService& service)
 void WindowCoordinator::startTest(const PaperDocument& paper, int timeLimitIndex)
 {
     room_->setTestOptions(splash_->startOptions());
+    // The paper's file is <grade folder>/<paper>.tpz.
+    const QFileInfo file(paper.path());
+    TestRecord header;
+    header.pupil = CleanPupilName(splash_->startOptions().pupil);
+    header.grade = file.dir().dirName();
+    header.paper = file.completeBaseName();
+    room_->recordAs(header);
     room_->startTest(paper.listQuestions(), timeLimitIndex, splash_->windowTitle(), splash_->frameGeometry().size());
     room_->show();
     splash_->hide();
@@ -145,6 +221,9 @@ void WindowCoordinator::requestAdministration(AdminWindow window)
 
 void WindowCoordinator::showAdministration(AdminWindow window)
 {
+    if (window == AdminWindow::History)
+        history_->prepare(false, std::nullopt);
     ShowModal(administrationWindow(window));
     splash_->RefreshLayout();
+    startPendingPractice();
 }

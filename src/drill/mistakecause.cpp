@@ -276,7 +276,7 @@ constexpr CauseInfo kCauses[] = {
     {MistakeCause::DecimalPoint, u"小数点错位", "decimal_point", u"数字对了，小数点的位置错了"},
     {MistakeCause::PlaceValue, u"数位错误", "place_value", u"数字对了，多写或少写了0，差了10倍、100倍……"},
     {MistakeCause::SwappedDigits, u"数字颠倒", "swapped_digits", u"两个数字写反了，如42写成24"},
-    {MistakeCause::OffByOne, u"差1", "off_by_one", u"结果多了1或少了1"},
+    {MistakeCause::OffByOne, u"差一", "off_by_one", u"结果多了1或少了1"},
     {MistakeCause::WrongWholePart, u"整数部分错误", "whole_part", u"分数部分对了，整数部分错了或漏写了"},
     {MistakeCause::SwappedFraction, u"分子分母颠倒", "swapped_fraction", u"分子和分母写反了"},
 };

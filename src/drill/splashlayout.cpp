@@ -19,6 +19,8 @@ SplashLayout ComputeSplashLayout(int width, int windowHeight, int clientHeight)
     l.btnset = QRect(QPoint(left, kToolButtonTop), kToolButton);
     left = left - kToolButton.width() - kToolButtonGap;
     l.btnsystem = QRect(QPoint(left, kToolButtonTop), kToolButton);
+    left = left - kToolButton.width() - kToolButtonGap;
+    l.btnhistory = QRect(QPoint(left, kToolButtonTop), kToolButton);
 
     const int titleTop = (windowHeight - kTitleHeight) / 2 - kTitleRaise;
     l.txt_name = QRect(0, titleTop, width, kTitleHeight);
@@ -55,6 +57,6 @@ SplashLayout ComputeSplashLayout(int width, int windowHeight, int clientHeight)
     // A screen too low for the band under the start button: the strip goes to the top
     // left, beside the tool buttons.
     if (bandTop + kOptionsRow > clientHeight)
-        l.optionsBand = QRect(kOptionsMargin, kToolButtonTop, l.btnsystem.left() - 2 * kOptionsMargin, kOptionsRow);
+        l.optionsBand = QRect(kOptionsMargin, kToolButtonTop, l.btnhistory.left() - 2 * kOptionsMargin, kOptionsRow);
     return l;
 }

@@ -5,7 +5,7 @@
 // controls' design sizes; only positions depend on the window.
 struct SplashLayout {
     // Tool buttons along the top right, left to right.
-    QRect btnsystem, btnset, btntestmodify, btnmimi, btnexit;
+    QRect btnhistory, btnsystem, btnset, btntestmodify, btnmimi, btnexit;
     QRect txt_name;  // the big title
     QRect lblgrade, cmbgrade;
     QRect lblshijuan, cmbshijuan;

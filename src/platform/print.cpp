@@ -32,6 +32,7 @@ namespace {
 constexpr double kMarginMm = 10.0;
 constexpr double kTitleBandMm = 16.0;
 constexpr double kFooterBandMm = 6.0;
+constexpr double kFigureGapMm = 4.0;
 constexpr double kFooterTextWidthMm = 36.0;
 constexpr double kFooterTextHeightMm = 5.0;
 constexpr double kFooterTextTopMm = 1.0;
@@ -87,8 +88,9 @@ struct PlacedLine {
 // pixels, measured from the printable area's top left corner.
 class SheetLayout {
 public:
-    SheetLayout(const QuestionSheet& sheet, QPaintDevice* device, QSizeF area, double dpi)
-        : area_(area), dpi_(dpi)
+    SheetLayout(const QuestionSheet& sheet, QPaintDevice* device, QSizeF area, double dpi,
+                const SheetFigure& figure = {})
+        : area_(area), dpi_(dpi), figure_(figure)
     {
         const double side = kGapSidePx * dpi / kScreenDpi;
         // Columns stand side by side with a gap between them; one column is the whole width.
@@ -132,6 +134,11 @@ public:
         const double bodyBottom = area.height() - mm(kFooterBandMm);
         int page = 1;
         double y = std::max(mm(kTitleBandMm), titleHeight) + bodyTop;
+        if (figure.present()) {
+            figureTop_ = y;
+            figureHeight_ = std::min(mm(figure.heightMm), bodyBottom - y);
+            y += figureHeight_ + mm(kFigureGapMm);
+        }
         double pageStart = y;
         const QFont body = SheetFont(kBodyPointSize);
         // Every line of the body is as high as a line of the sheet's face, and stands on the
@@ -226,6 +233,12 @@ public:
             title_->draw(&painter, QPointF(0, 0));
             if (header_)
                 header_->draw(&painter, QPointF(0, headerTop_));
+            if (figure_.present() && figureHeight_ > 0) {
+                painter.save();
+                figure_.paint(painter, QRectF(0, figureTop_, area_.width(), figureHeight_));
+                painter.restore();
+                painter.setPen(Qt::black);
+            }
         }
         for (const PlacedLine& placed : lines_) {
             if (placed.page == page)
@@ -249,6 +262,9 @@ private:
     int columns_ = 1;
     double columnStep_ = 0;
     double headerTop_ = 0;
+    SheetFigure figure_;
+    double figureTop_ = 0;
+    double figureHeight_ = 0;
     int pages_ = 1;
     std::unique_ptr<QTextLayout> title_;
     std::unique_ptr<QTextLayout> header_;
@@ -284,7 +300,7 @@ void SetSheetPageLayout(QPagedPaintDevice& device)
                                      QPageLayout::Millimeter));
 }
 
-int PaintSheets(QPagedPaintDevice& device, const QList<QuestionSheet>& parts)
+int PaintSheets(QPagedPaintDevice& device, const QList<QuestionSheet>& parts, const SheetFigure& figure)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -292,7 +308,8 @@ int PaintSheets(QPagedPaintDevice& device, const QList<QuestionSheet>& parts)
     painter.setRenderHint(QPainter::TextAntialiasing);
     int painted = 0;
     for (const QuestionSheet& sheet : parts) {
-        const SheetLayout layout(sheet, &device, QSizeF(device.width(), device.height()), device.logicalDpiY());
+        const SheetLayout layout(sheet, &device, QSizeF(device.width(), device.height()), device.logicalDpiY(),
+                                 painted == 0 ? figure : SheetFigure{});
         for (int page = 1; page <= layout.pages(); ++page) {
             if (painted > 0)
                 device.newPage();
@@ -304,30 +321,32 @@ int PaintSheets(QPagedPaintDevice& device, const QList<QuestionSheet>& parts)
     return painted;
 }
 
-int PaintSheet(QPagedPaintDevice& device, const QuestionSheet& sheet)
+int PaintSheet(QPagedPaintDevice& device, const QuestionSheet& sheet, const SheetFigure& figure)
 {
-    return PaintSheets(device, {sheet});
+    return PaintSheets(device, {sheet}, figure);
 }
 
-int SheetPageCount(const QList<QuestionSheet>& parts, int dpi)
+int SheetPageCount(const QList<QuestionSheet>& parts, int dpi, const SheetFigure& figure)
 {
     QImage probe = BlankPage(dpi);
     int pages = 0;
     for (const QuestionSheet& sheet : parts)
-        pages += SheetLayout(sheet, &probe, PrintableAreaPixels(dpi), dpi).pages();
+        pages += SheetLayout(sheet, &probe, PrintableAreaPixels(dpi), dpi, pages == 0 ? figure : SheetFigure{}).pages();
     return pages;
 }
 
-int SheetPageCount(const QuestionSheet& sheet, int dpi)
+int SheetPageCount(const QuestionSheet& sheet, int dpi, const SheetFigure& figure)
 {
-    return SheetPageCount(QList<QuestionSheet>{sheet}, dpi);
+    return SheetPageCount(QList<QuestionSheet>{sheet}, dpi, figure);
 }
 
-QImage RenderSheetPage(const QList<QuestionSheet>& parts, int page, int dpi)
+QImage RenderSheetPage(const QList<QuestionSheet>& parts, int page, int dpi, const SheetFigure& figure)
 {
     QImage image = BlankPage(dpi);
+    bool first = true;
     for (const QuestionSheet& sheet : parts) {
-        const SheetLayout layout(sheet, &image, PrintableAreaPixels(dpi), dpi);
+        const SheetLayout layout(sheet, &image, PrintableAreaPixels(dpi), dpi, first ? figure : SheetFigure{});
+        first = false;
         if (page > layout.pages()) {
             page -= layout.pages();
             continue;
@@ -341,12 +360,12 @@ QImage RenderSheetPage(const QList<QuestionSheet>& parts, int page, int dpi)
     return image;
 }
 
-QImage RenderSheetPage(const QuestionSheet& sheet, int page, int dpi)
+QImage RenderSheetPage(const QuestionSheet& sheet, int page, int dpi, const SheetFigure& figure)
 {
-    return RenderSheetPage(QList<QuestionSheet>{sheet}, page, dpi);
+    return RenderSheetPage(QList<QuestionSheet>{sheet}, page, dpi, figure);
 }
 
-bool SaveSheetsAsPdf(const QList<QuestionSheet>& parts, const QString& path)
+bool SaveSheetsAsPdf(const QList<QuestionSheet>& parts, const QString& path, const SheetFigure& figure)
 {
     if (parts.isEmpty())
         return false;
@@ -355,12 +374,12 @@ bool SaveSheetsAsPdf(const QList<QuestionSheet>& parts, const QString& path)
     printer.setOutputFileName(path);
     printer.setDocName(parts.front().title);
     SetSheetPageLayout(printer);
-    return PaintSheets(printer, parts) > 0;
+    return PaintSheets(printer, parts, figure) > 0;
 }
 
-bool SaveSheetAsPdf(const QuestionSheet& sheet, const QString& path)
+bool SaveSheetAsPdf(const QuestionSheet& sheet, const QString& path, const SheetFigure& figure)
 {
-    return SaveSheetsAsPdf({sheet}, path);
+    return SaveSheetsAsPdf({sheet}, path, figure);
 }
 
 namespace {
@@ -372,19 +391,21 @@ PdfPathAsker& pdfPathAsker()
 }
 
 // The preview of `parts()`, asked again whenever `changed` is told to: zoom, page turning,
-// printing, and saving as PDF. `options` (may be null) is shown above the pages.
+// printing, and saving as PDF. `options` (may be null) is shown with the pages; `figure`
+// stands under the first title.
 void ShowPreview(QWidget* parent, const std::function<QList<QuestionSheet>()>& parts, QWidget* options,
-                 const std::function<void(const std::function<void()>&)>& onChanged)
+                 const std::function<void(const std::function<void()>&)>& onChanged,
+                 const QString& caption = QStringLiteral("预览试卷"), const SheetFigure& figure = {})
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(parts().value(0).title);
     SetSheetPageLayout(printer);
 
     QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("预览试卷"));
+    dialog.setWindowTitle(caption);
     dialog.resize(900, 700);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&parts](QPrinter* target) { PaintSheets(*target, parts()); });
+                     [&parts, &figure](QPrinter* target) { PaintSheets(*target, parts(), figure); });
 
     auto* preview = dialog.findChild<QPrintPreviewWidget*>();
     if (preview) {
@@ -416,7 +437,7 @@ void ShowPreview(QWidget* parent, const std::function<QList<QuestionSheet>()>& p
         QAction* pdf = toolbar->addAction(QStringLiteral("保存为PDF"));
         pdf->setObjectName(QStringLiteral("savePdfAction"));
         pdf->setToolTip(QStringLiteral("把试卷保存为PDF文件"));
-        QObject::connect(pdf, &QAction::triggered, &dialog, [&dialog, &parts] {
+        QObject::connect(pdf, &QAction::triggered, &dialog, [&dialog, &parts, &figure] {
             const QList<QuestionSheet> sheets = parts();
             const QString folder =
                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -427,7 +448,7 @@ void ShowPreview(QWidget* parent, const std::function<QList<QuestionSheet>()>& p
                                                QStringLiteral("PDF 文件 (*.pdf)"));
             if (path.isEmpty())
                 return;
-            if (!SaveSheetsAsPdf(sheets, path))
+            if (!SaveSheetsAsPdf(sheets, path, figure))
                 ShowInfo(&dialog, QStringLiteral("说明！"),
                          QStringLiteral("无法保存PDF文件：") + path);
         });
@@ -445,9 +466,9 @@ void setPdfPathAsker(PdfPathAsker asker)
     pdfPathAsker() = std::move(asker);
 }
 
-void ShowSheetPreview(QWidget* parent, const QuestionSheet& sheet)
+void ShowSheetPreview(QWidget* parent, const QuestionSheet& sheet, const QString& caption, const SheetFigure& figure)
 {
-    ShowPreview(parent, [&sheet] { return QList<QuestionSheet>{sheet}; }, nullptr, {});
+    ShowPreview(parent, [&sheet] { return QList<QuestionSheet>{sheet}; }, nullptr, {}, caption, figure);
 }
 
 void ShowPaperPreview(QWidget* parent, const QString& grade, const QString& paper, const QList<QuestionItem>& rows)

@@ -117,6 +117,27 @@ ResultsOutcome WriteTestTableCsv(const QString& path, const QList<TestSummary>& 
     return {false, QStringLiteral("无法写入文件“%1”：%2").arg(path, error)};
 }
 
+QuestionSheet TestTableSheet(const QString& who, const QList<TestSummary>& tests, const QList<CauseCount>& causes)
+{
+    QuestionSheet sheet;
+    sheet.title = QStringLiteral("成绩记录——") + who;
+    sheet.paragraphs << QStringLiteral("错因：") + CauseCountsText(causes) << QString();
+    for (const TestSummary& t : tests) {
+        QString line = QStringLiteral("%1  %2  %3  %4  答题%5道 对题%6道 正确率%7 用时%8秒 每分钟%9题")
+                           .arg(TestCellText(t, TestColumn::Date), TestCellText(t, TestColumn::Pupil), t.grade,
+                                t.paper, TestCellText(t, TestColumn::Answered), TestCellText(t, TestColumn::Right),
+                                TestCellText(t, TestColumn::Accuracy), TestCellText(t, TestColumn::Seconds),
+                                TestCellText(t, TestColumn::PerMinute));
+        const QString remark = TestCellText(t, TestColumn::Remark);
+        if (!remark.isEmpty())
+            line += QStringLiteral("（%1）").arg(remark);
+        sheet.paragraphs << line;
+    }
+    if (tests.isEmpty())
+        sheet.paragraphs << QStringLiteral("没有测试记录。");
+    return sheet;
+}
+
 void TestTableModel::setTests(QList<TestSummary> tests)
 {
     beginResetModel();

@@ -1,4 +1,5 @@
 #pragma once
+#include "drill/question_sheet.h"
 #include "results/resultsdb.h"
 
 #include <QAbstractTableModel>
@@ -31,6 +32,10 @@ QByteArray TestTableCsv(const QList<TestSummary>& tests);
 // Writes it to `path` (replacing a file of that name in one step). The reason when it
 // cannot be written.
 ResultsOutcome WriteTestTableCsv(const QString& path, const QList<TestSummary>& tests);
+
+// The table for printing: a title ("成绩记录——张三"), the causes of mistakes, then one
+// line per test with its date, grade, paper and figures.
+QuestionSheet TestTableSheet(const QString& who, const QList<TestSummary>& tests, const QList<CauseCount>& causes);
 
 // The table of tests for a view. Display texts as above; Qt::UserRole gives a value to
 // sort by (time, number or text).

@@ -115,6 +115,12 @@ const Entry kEntries[] = {
     {"GeneratorWindow", "btnsavenew", {"", "把预览里的题目保存为一份新试卷"}},
     {"GeneratorWindow", "btnclose", {"关闭", "关闭自动出题"}},
 
+    // 成绩记录.
+    {"TfrmHistory", "datefrom", {"开始日期", "只看这一天以后的测试"}},
+    {"TfrmHistory", "dateto", {"结束日期", "只看这一天以前的测试"}},
+    {"TfrmHistory", "LVtests", {"测试列表", "每次测试的日期、姓名、年级、试卷、题数、对题、正确率和用时，双击查看题目"}},
+    {"TfrmHistory", "txtnewname", {"新姓名", "给选中的同学改名，或者并到另一个同学"}},
+
     // The login window.
     {"Tfrmset", "imgclosedef", {"背景图片", "登录窗口的背景"}},
     {"Tfrmset", "Image1", {"锁图标", "要输入管理密码才能进入"}},

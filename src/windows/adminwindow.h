@@ -1,9 +1,9 @@
 #pragma once
 #include <QString>
 
-// The three administration windows the start screen leads to, directly or through the
-// login window, which shows the requested one's name on its action button.
-enum class AdminWindow { SystemSettings, PaperManagement, PaperEditor };
+// The administration windows the start screen leads to, directly or through the login
+// window, which shows the requested one's name on its action button.
+enum class AdminWindow { SystemSettings, PaperManagement, PaperEditor, History };
 
 inline QString AdminWindowName(AdminWindow window)
 {
@@ -11,6 +11,7 @@ inline QString AdminWindowName(AdminWindow window)
     case AdminWindow::SystemSettings: return QStringLiteral("系统设置");
     case AdminWindow::PaperManagement: return QStringLiteral("试卷管理");
     case AdminWindow::PaperEditor: return QStringLiteral("试卷输入");
+    case AdminWindow::History: return QStringLiteral("成绩记录");
     }
     return {};
 }

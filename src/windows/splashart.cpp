@@ -101,6 +101,27 @@ void drawClose(QPainter& p, qreal s)
     p.drawLine(QPointF(s * 0.75, s * 0.25), QPointF(s * 0.25, s * 0.75));
 }
 
+void drawHistory(QPainter& p, qreal s)
+{
+    // Three bars on a base line and a rising line of progress over them.
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    const qreal heights[] = {0.28, 0.44, 0.6};
+    for (int i = 0; i < 3; ++i)
+        p.drawRoundedRect(QRectF(s * (0.16 + i * 0.24), s * (0.86 - heights[i]), s * 0.16, s * heights[i]),
+                          s * 0.03, s * 0.03);
+    p.setPen(linePen(s * 0.06));
+    p.drawLine(QPointF(s * 0.08, s * 0.9), QPointF(s * 0.92, s * 0.9));
+    p.setPen(linePen(s * 0.07, QColor(0xFF, 0xD5, 0x4F)));
+    QPainterPath rise;
+    rise.moveTo(s * 0.1, s * 0.5);
+    rise.lineTo(s * 0.36, s * 0.32);
+    rise.lineTo(s * 0.58, s * 0.38);
+    rise.lineTo(s * 0.88, s * 0.1);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(rise);
+}
+
 } // namespace
 
 QIcon ToolIcon(ToolGlyph glyph, int size)
@@ -117,6 +138,7 @@ QIcon ToolIcon(ToolGlyph glyph, int size)
     case ToolGlyph::Editor: drawEditor(p, s); break;
     case ToolGlyph::Minimise: drawMinimise(p, s); break;
     case ToolGlyph::Close: drawClose(p, s); break;
+    case ToolGlyph::History: drawHistory(p, s); break;
     }
     p.end();
     return QIcon(pm);

@@ -6,7 +6,7 @@
 
 // Pictures the start screen draws itself, so it needs no files besides its background.
 
-enum class ToolGlyph { Settings, Papers, Editor, Minimise, Close };
+enum class ToolGlyph { Settings, Papers, Editor, Minimise, Close, History };
 
 // A white line drawing for a tool button, `size` pixels square.
 QIcon ToolIcon(ToolGlyph glyph, int size);

@@ -123,6 +123,9 @@ void Tfrmsplash::buildControls()
 
     using SplashSize::kSmallToolButton;
     using SplashSize::kToolButton;
+    btnhistory = MakeSplashToolButton(this, QStringLiteral("成绩记录"),
+                                      QStringLiteral("查看各位同学的测试成绩、进步曲线和错题"),
+                                      ToolGlyph::History, kToolButton);
     btnsystem = MakeSplashToolButton(this, QStringLiteral("系统设置"),
                                QStringLiteral("在初次使用时，请先通过这里设置好相应的年级！"),
                                ToolGlyph::Settings, kToolButton);
@@ -196,6 +199,7 @@ void Tfrmsplash::buildControls()
     // cmbgradeChange itself.
     connect(cmbgrade, &QComboBox::activated, this, [this] { cmbgradeChange(); });
     connect(btn_begin, &QPushButton::clicked, this, &Tfrmsplash::btn_beginClick);
+    connect(btnhistory, &QToolButton::clicked, this, &Tfrmsplash::btnhistoryClick);
     connect(btnsystem, &QToolButton::clicked, this, &Tfrmsplash::btnsystemClick);
     connect(btnset, &QToolButton::clicked, this, &Tfrmsplash::btnsetClick);
     connect(btntestmodify, &QToolButton::clicked, this, &Tfrmsplash::btntestmodifyClick);
@@ -206,7 +210,7 @@ void Tfrmsplash::buildControls()
             [this] { WritePupilOptions(settings_.store, pnloptions->chosenAids()); });
 
     imgbg->lower();
-    NameControls({{imgbg, "imgbg"}, {txt_name, "txt_name"}, {btnsystem, "btnsystem"},
+    NameControls({{imgbg, "imgbg"}, {txt_name, "txt_name"}, {btnhistory, "btnhistory"}, {btnsystem, "btnsystem"},
                   {btnset, "btnset"}, {btntestmodify, "btntestmodify"}, {btnmimi, "btnmimi"},
                   {btnexit, "btnexit"}, {lblgrade, "lblgrade"}, {cmbgrade, "cmbgrade"},
                   {lblshijuan, "lblshijuan"}, {cmbshijuan, "cmbshijuan"}, {lbltime, "lbltime"},
@@ -314,6 +318,7 @@ void Tfrmsplash::applyLayout()
     const int windowHeight = isWindow() && isVisible() ? frameGeometry().height() : height();
     const SplashLayout l = ComputeSplashLayout(width(), windowHeight, height());
     updateBackground();
+    btnhistory->setGeometry(l.btnhistory);
     btnsystem->setGeometry(l.btnsystem);
     btnset->setGeometry(l.btnset);
     btntestmodify->setGeometry(l.btntestmodify);
@@ -455,6 +460,11 @@ void Tfrmsplash::btnsetClick()
 void Tfrmsplash::btntestmodifyClick()
 {
     emit administrationRequested(AdminWindow::PaperEditor);
+}
+
+void Tfrmsplash::btnhistoryClick()
+{
+    emit administrationRequested(AdminWindow::History);
 }
 
 void Tfrmsplash::btnmimiClick()

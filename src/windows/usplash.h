@@ -48,6 +48,7 @@ public:
     void btnsystemClick();
     void btnsetClick();
     void btntestmodifyClick();
+    void btnhistoryClick();
     void btnmimiClick();
     void btnexitClick();
     void lblstateClick();
@@ -75,7 +76,7 @@ signals:
     // The start button: the chosen paper has been loaded; the test room is to take it
     // with the chosen time limit (an index of TimeLimitItems).
     void testRequested(const PaperDocument& paper, int timeLimitIndex);
-    // One of the three administration buttons.
+    // One of the administration buttons (成绩记录 among them).
     void administrationRequested(AdminWindow window);
 
 protected:
@@ -88,6 +89,7 @@ protected:
 private:
     QLabel* imgbg = nullptr;
     TitleText* txt_name = nullptr;
+    QToolButton* btnhistory = nullptr;  // 成绩记录
     QToolButton* btnsystem = nullptr;
     QToolButton* btnset = nullptr;
     QToolButton* btntestmodify = nullptr;

@@ -80,6 +80,7 @@ void Tfrmtest::buildOnce()
     buildControls();
     buildReview();
     buildAids();
+    buildResultsControls();
 }
 
 void Tfrmtest::CheckKeySound()
@@ -93,6 +94,13 @@ void Tfrmtest::setClock(const MonotonicClock* clock)
 {
     countdownPacer_.setClock(clock);
     elapsedPacer_.setClock(clock);
+    clock_ = clock;
+}
+
+void Tfrmtest::recordAs(const TestRecord& header)
+{
+    record_ = header;
+    record_.questions.clear();
 }
 
 void Tfrmtest::startTest(const PaperListing& questions, int timeLimitIndex, const QString& caption, QSize outerSize)
@@ -105,6 +113,8 @@ void Tfrmtest::startTest(const PaperListing& questions, int timeLimitIndex, cons
     // of the pupil's time too.
     course_.arm(timeLimitIndex);
     syncClocks();
+    record_.started = QDateTime::currentDateTime();
+    startedMs_ = clock_->nowMs();
 }
 
 // Frame and size must be settled before the window appears: changing window flags
@@ -168,12 +178,14 @@ void Tfrmtest::FormShow()
     btnquit->move(btnface->x() - btnquit->width() - 20, btnexit->y());
     btnshow->move(W / 2 - btnshow->width() - 30, txtkey->y() + 60);
     btnback->move(W / 2 + 30, txtkey->y() + 60);
+    placeResultsControls();
 
     txtkey->clear();
     lbl_show->clear();
     lblstate->clear();
     btnback->hide();
     btnshow->hide();
+    showResultsControls(false);
     btn_next->setEnabled(true);
     btn_next->show();
     applyBackground(3);
@@ -183,6 +195,12 @@ void Tfrmtest::FormShow()
 
     // A fresh course; its clock has been running since the test was started.
     course_.arm(timeLimitIndex_);
+    record_.questions.clear();
+    record_.paperHash = record_.paperHash.isEmpty() ? PaperContentHash(questions_.items) : record_.paperHash;
+    if (!record_.started.isValid())
+        record_.started = QDateTime::currentDateTime();
+    recordOpen_ = true;
+    ending_ = TestEnding::Finished;
     model_->reload();
     countdownPacer_.restart();
     elapsedPacer_.restart();
@@ -286,6 +304,7 @@ void Tfrmtest::presentQuestion()
     lblstate->resize(std::max(kCounterWidth, lblstate->sizeHint().width()), lblstate->height());
     lbl_show->setTextFormat(Qt::PlainText);
     lbl_show->setText(ElideLongText(row.question, kShownLabelChars));
+    questionShownMs_ = clock_->nowMs();
     startClock();
     if (IsFractionType(course_.currentType()))
         presentFraction(row.answer);
@@ -434,8 +453,11 @@ AnswerBoxes Tfrmtest::readBoxes() const
 
 void Tfrmtest::judgeCurrent()
 {
-    course_.submit(readBoxes());
+    const AnswerBoxes boxes = readBoxes();
+    course_.submit(boxes);
     model_->rowJudged(course_.current());
+    record_.questions.append(
+        JudgedFromRow(course_.currentRow(), boxes.whole, std::max<qint64>(0, clock_->nowMs() - questionShownMs_)));
 }
 
 void Tfrmtest::btn_nextClick()
@@ -476,6 +498,7 @@ void Tfrmtest::Timer1Timer()
         ReportUnhandledError(QString::fromStdString(e.what()));
         return;
     }
+    ending_ = TestEnding::TimeUp;
     EndTest(TimeUpMessage(course_.timeLimitText()), TimeUpSummary(course_.answered(), course_.right()),
             kTimeUpPoints);
 }
@@ -515,6 +538,27 @@ void Tfrmtest::EndTest(const QString& message, const QString& summary, int point
     lblprograss->hide();
     lblstate->clear();
     TrimUnanswered();
+    finishRecord(ending_);
+}
+
+void Tfrmtest::finishRecord(TestEnding ending)
+{
+    if (!recordOpen_)
+        return;
+    recordOpen_ = false;
+    record_.timeLimitSeconds = TimeLimitSeconds(timeLimitIndex_);
+    record_.summarySeconds = course_.secondsUsed();
+    record_.wallMilliseconds = std::max<qint64>(0, clock_->nowMs() - startedMs_);
+    record_.ending = ending;
+    // A test left before its first answer leaves nothing worth keeping.
+    lastRecord_ = record_;
+    // The summary is complete before the record goes: a box about it comes over the whole.
+    if (course_.ended())
+        showResultsControls(true);
+    if (!record_.questions.isEmpty())
+        emit testRecorded(record_);
+    record_.started = QDateTime();
+    record_.paperHash.clear();
 }
 
 void Tfrmtest::TrimUnanswered()
@@ -550,6 +594,7 @@ void Tfrmtest::closeEvent(QCloseEvent* event)
     syncClocks();
     endDictation();
     event->accept();
+    finishRecord(TestEnding::Unfinished);
     emit left(course_.returnsToStart() ? RoomExit::BackToStart : RoomExit::EndProgram);
 }
 

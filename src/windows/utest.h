@@ -4,6 +4,7 @@
 #include "drill/keypairing.h"
 #include "drill/pacer.h"
 #include "drill/testoptions.h"
+#include "drill/testrecord.h"
 #include "store/paper.h"
 
 #include <QWidget>
@@ -34,6 +35,9 @@ public:
     // index of TimeLimitItems) and the start screen's caption and outer size, which the
     // room takes as its own. Showing the room then starts the test.
     void startTest(const PaperListing& questions, int timeLimitIndex, const QString& caption, QSize outerSize);
+    // Who takes the next test and on what (pupil, grade, paper and its hash, practice):
+    // the room fills in the rest of the record as the test goes.
+    void recordAs(const TestRecord& header);
 
     // The pupil's options for the next test (听算, the keypad), from the start screen.
     void setTestOptions(const TestOptions& options);
@@ -72,6 +76,13 @@ signals:
     // The room has closed: "返回" or the end of a test lead back to the start screen,
     // "退出" or the close box during a test end the program.
     void left(RoomExit how);
+    // A test has ended, or was left with questions answered: its record, for the history.
+    // Sent once per test, after the summary is on the screen.
+    void testRecorded(const TestRecord& test);
+    // The summary's 成绩记录 button: the history, to look at.
+    void historyRequested(const QString& pupil);
+    // The review's 错题重练: practise these questions, recorded under `header`.
+    void practiceRequested(const QList<QuestionItem>& questions, const TestRecord& header);
 
 protected:
     void setVisible(bool visible) override;
@@ -140,6 +151,15 @@ private:
     void applyBackground(int index);
     void applyScheme(int index);
     void loadBackgroundPicture();
+    // The record of the test so far, sent with how it ended.
+    void finishRecord(TestEnding ending);
+    // The summary's and the review's parts that lead to the history (utest_results.cpp).
+    void buildResultsControls();
+    void placeResultsControls();
+    void showResultsControls(bool ended);
+    void showCauseOf(int row);
+    void btnhistoryClick();
+    void btnredoClick();
 
     const ProgramSettings& settings_;
     TestCourse course_;
@@ -158,4 +178,15 @@ private:
     int backgroundIndex_ = 3;
     int layoutWidth_ = 1044;   // the start screen's outer size, taken at show
     int layoutHeight_ = 625;
+    // The record of the running test, and of the last one (for the review's 错题重练).
+    QPushButton* btnhistory = nullptr;  // summary: 成绩记录
+    QPushButton* btnredo = nullptr;     // review title bar: 错题重练
+    QLabel* lblcause = nullptr;         // review details: 错因
+    TestRecord lastRecord_;
+    const MonotonicClock* clock_ = &SteadyClock();
+    TestRecord record_;
+    bool recordOpen_ = false;        // a test runs whose record is not sent yet
+    qint64 startedMs_ = 0;           // on clock_, when the start button was pressed
+    qint64 questionShownMs_ = 0;     // when the current question was presented
+    TestEnding ending_ = TestEnding::Finished;
 };

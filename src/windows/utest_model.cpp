@@ -11,7 +11,15 @@ TestRowsModel::TestRowsModel(const TestCourse* course, QObject* parent)
 void TestRowsModel::reload()
 {
     beginResetModel();
+    causes_.clear();
     endResetModel();
+}
+
+void TestRowsModel::setCauses(QList<MistakeCause> causes)
+{
+    causes_ = std::move(causes);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::ToolTipRole});
 }
 
 void TestRowsModel::rowJudged(int row)
@@ -34,6 +42,10 @@ QVariant TestRowsModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= course_->rows().size())
         return {};
+    if (role == Qt::ToolTipRole) {
+        const QString line = index.row() < causes_.size() ? MistakeCauseLine(causes_.at(index.row())) : QString();
+        return line.isEmpty() ? QVariant() : QVariant(line);
+    }
     const QuestionRow& row = course_->rows().at(index.row());
     // A screen reader says the mark as a word: "√" alone is read as a square root.
     if (role == Qt::AccessibleTextRole && index.column() == MarkColumn)

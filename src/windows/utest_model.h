@@ -1,5 +1,8 @@
 #pragma once
+#include "drill/mistakecause.h"
+
 #include <QAbstractTableModel>
+#include <QList>
 
 class TestCourse;
 
@@ -17,6 +20,9 @@ public:
     void reload();
     // One row was judged.
     void rowJudged(int row);
+    // The cause of each row's wrong answer, in row order, once the test has ended: a row's
+    // tooltip explains it. Reloading clears them.
+    void setCauses(QList<MistakeCause> causes);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -25,4 +31,5 @@ public:
 
 private:
     const TestCourse* course_;
+    QList<MistakeCause> causes_;
 };

@@ -171,6 +171,7 @@ void Tfrmtest::showDetails()
     lbltimu->clear();
     lbldaan->clear();
     lblmykey->clear();
+    showCauseOf(-1);
     const int index = LVmodify->currentIndex().row();
     if (index < 0 || index >= course_.rows().size())
         return;
@@ -186,6 +187,7 @@ void Tfrmtest::showDetails()
         SetEvenSignText(lblmykey, ElideLongText(row.typed, kShownLabelChars));
     // A drawn fraction keeps its columns only when left-aligned.
     lbltimu->setAlignment(fraction ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    showCauseOf(index);
 }
 
 void Tfrmtest::lblcloseClick()
