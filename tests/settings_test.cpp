@@ -256,6 +256,10 @@ void SettingsTest::badFilesReadWhatTheyCan_data()
     QTest::addRow("binary_then_entries") << binary + "\n[GradeSet]\nGradeName1=一年级\n" << "一年级";
     const char nul[] = "[Grade\0Set]\0\nGradeName1=一\0年级\n";
     QTest::addRow("nul_bytes") << QByteArray(nul, sizeof nul - 1) << "一年级";
+    // A byte-order mark behind NULs (in a file that is neither UTF-8 nor GB18030 as a
+    // whole, so read line by line) is the mark it is once a save has dropped the NULs.
+    const char nulBom[] = "\0\0\xEF\xBB\xBF[GradeSet]\nGradeName1=一年级\n\xFF\n";
+    QTest::addRow("nul_bytes_before_bom") << QByteArray(nulBom, sizeof nulBom - 1) << "一年级";
     QTest::addRow("truncated_utf8") << QByteArray("[GradeSet]\nGradeName1=一年级\nGradeName2=\xE4\xB8") << "一年级";
     QTest::addRow("no_equals") << QByteArray("[GradeSet]\nGradeName1\nGradeName1=ok\n") << "ok";
     QTest::addRow("unclosed_section") << QByteArray("[GradeSet\nGradeName1=x\n") << "";

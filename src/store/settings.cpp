@@ -172,8 +172,10 @@ struct SettingsStore::Impl {
             const qsizetype lastLine = bytes.lastIndexOf('\n');
             bytes.truncate(lastLine < 0 ? 0 : lastLine + 1);
         }
+        // NUL bytes have no place in a text file. They go before decoding, as a save drops
+        // them: a byte-order mark behind them then reads the same now as after the next save.
+        bytes.removeIf([](char c) { return c == '\0'; });
         QString text = decodeSettings(bytes);
-        text.remove(QChar(0));  // NUL bytes have no place in a text file
         const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
         if (firstBreak >= 0)
             lineEnd = (firstBreak > 0 && text.at(firstBreak - 1) == QLatin1Char('\r'))
