@@ -14,9 +14,15 @@
 #include "store/datapaths.h"
 #include "windows/usplash.h"
 
+#include <csignal>
+
 int main(int argc, char* argv[])
 {
     StampStartupPhase("main");
+    // A speech daemon or sound server that goes away must not end the program: a write to
+    // its closed socket then fails with an error instead of raising the signal that ends
+    // a process without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     CommandLine commandLine;  // subcommands are added to it here, before it is read
     commandLine.addSubcommand(GenerateSubcommand());
     // --help, --version and subcommands need no display: settled before the window system.
