@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPolygonF>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace {
 
@@ -34,11 +37,56 @@ QFont StripFont()
     return PixelFont(QStringLiteral("微软雅黑"), 17);
 }
 
+// The strip's drop-down list. Its look comes from a style sheet, which leaves the arrow
+// out once the button is styled: the arrow is drawn here, so the list reads as one.
+class StripList final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QComboBox::paintEvent(event);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(isEnabled() ? QColor(255, 255, 255) : QColor(0x9A, 0x9A, 0x9A));
+        const QPointF c(width() - 10.5, height() / 2.0 + 1);
+        p.drawPolygon(QPolygonF{c + QPointF(-4.5, -3), c + QPointF(4.5, -3), c + QPointF(0, 2.5)});
+    }
+};
+
+// The strip's check box: a filled box alone might be taken for a colour, so a checked one
+// carries a tick as well.
+class StripCheck final : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QCheckBox::paintEvent(event);
+        if (!isChecked())
+            return;
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QRectF box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(isEnabled() ? QColor(0x0C, 0x41, 0x14) : QColor(0x9A, 0x9A, 0x9A), 2.4, Qt::SolidLine,
+                      Qt::RoundCap, Qt::RoundJoin));
+        const double w = box.width(), h = box.height();
+        p.drawPolyline(QPolygonF{box.topLeft() + QPointF(0.25 * w, 0.52 * h),
+                                 box.topLeft() + QPointF(0.44 * w, 0.72 * h),
+                                 box.topLeft() + QPointF(0.78 * w, 0.30 * h)});
+    }
+};
+
 } // namespace
 
 QComboBox* MakeStripList(QWidget* parent, bool editable, int width)
 {
-    auto* c = new QComboBox(parent);
+    auto* c = new StripList(parent);
     c->setEditable(editable);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setFont(StripFont());
@@ -60,7 +108,7 @@ QComboBox* MakeStripList(QWidget* parent, bool editable, int width)
 
 QCheckBox* MakeStripCheck(QWidget* parent, const QString& text)
 {
-    auto* b = new QCheckBox(text, parent);
+    auto* b = new StripCheck(text, parent);
     b->setFont(StripFont());
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QCheckBox { color: white; background: transparent; }"
