@@ -36,11 +36,6 @@ namespace {
 const QString kGrade = QStringLiteral("一年级");
 constexpr int kOneMinute = 0;
 
-struct Question {
-    QString question;
-    QString answer;
-    int type;
-};
 
 class CountingKeySound final : public KeySound {
 public:
@@ -49,22 +44,12 @@ public:
     void play(const QString&) override { ++played; }
 };
 
-bool WritePaper(const QString& name, const QList<Question>& questions)
+bool WritePaper(const QString& name, const QList<PaperQuestion>& questions)
 {
-    const QString path = PaperPath(kGrade, name);
-    QFile::remove(path);
-    if (!QFile::copy(dataPath(QStringLiteral("Data\\self\\basicSJ.tpz")), path))
-        return false;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    PaperDocument doc;
-    if (!doc.load(path))
-        return false;
-    for (const Question& q : questions)
-        doc.append(q.question, q.answer, q.type);
-    return doc.save();
+    return WritePaper(kGrade, name, questions);
 }
 
-const QList<Question> kThree = {{QStringLiteral("25＋17＝"), QStringLiteral("42"), 0},
+const QList<PaperQuestion> kThree = {{QStringLiteral("25＋17＝"), QStringLiteral("42"), 0},
                                 {QStringLiteral("100－37＝"), QStringLiteral("63"), 0},
                                 {QStringLiteral("9－4＝"), QStringLiteral("5"), 0}};
 

@@ -36,11 +36,6 @@ constexpr int kOneMinute = 0;
 constexpr int kTwoMinutes = 1;
 constexpr int kUntimed = kNoTimeLimitIndex;
 
-struct Question {
-    QString question;
-    QString answer;
-    int type;
-};
 
 class FakeKeySound final : public KeySound {
 public:
@@ -55,24 +50,14 @@ QString Fraction(const QString& whole, const QString& numerator, const QString& 
     return ComposeFractionAnswer(whole, numerator, denominator).value_or(QString());
 }
 
-bool WritePaper(const QString& name, const QList<Question>& questions)
+bool WritePaper(const QString& name, const QList<PaperQuestion>& questions)
 {
-    const QString path = PaperPath(kGrade, name);
-    QFile::remove(path);
-    if (!QFile::copy(dataPath(QStringLiteral("Data\\self\\basicSJ.tpz")), path))
-        return false;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    PaperDocument doc;
-    if (!doc.load(path))
-        return false;
-    for (const Question& q : questions)
-        doc.append(q.question, q.answer, q.type);
-    return doc.save();
+    return WritePaper(kGrade, name, questions);
 }
 
-QList<Question> Additions(int count)
+QList<PaperQuestion> Additions(int count)
 {
-    QList<Question> list;
+    QList<PaperQuestion> list;
     for (int i = 1; i <= count; ++i)
         list.append({QStringLiteral("%1＋1＝").arg(i), QString::number(i + 1), 0});
     return list;

@@ -1,6 +1,7 @@
 #include "support/testdata.h"
 
 #include "store/datapaths.h"
+#include "store/paper.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -68,4 +69,19 @@ QByteArray TempProgramFolder::readFile(const QString& relative) const
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+bool WritePaper(const QString& grade, const QString& name, const QList<PaperQuestion>& questions)
+{
+    const QString path = PaperPath(grade, name);
+    QFile::remove(path);
+    if (!QFile::copy(dataPath(QStringLiteral("Data\\self\\basicSJ.tpz")), path))
+        return false;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    PaperDocument doc;
+    if (!doc.load(path))
+        return false;
+    for (const PaperQuestion& q : questions)
+        doc.append(q.question, q.answer, q.type);
+    return doc.save();
 }

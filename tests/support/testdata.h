@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -23,3 +24,14 @@ private:
 
 // Copies a folder tree; true when everything was copied.
 bool CopyTree(const QString& from, const QString& to);
+
+// One question of a paper written for a test.
+struct PaperQuestion {
+    QString question;
+    QString answer;
+    int type;
+};
+
+// Writes the paper `name` of `grade` in the current program folder: a copy of the
+// template holding `questions`, over any paper of that name. True when it was saved.
+bool WritePaper(const QString& grade, const QString& name, const QList<PaperQuestion>& questions);
