@@ -454,6 +454,15 @@ void AdministrationTest::deleteGradeLocked()
         QCOMPARE(after, before);
         QCOMPARE(outcome.change, DiskChange::None);
     }
+    // What could not be removed goes with the next delete, once it can be.
+    QFile::setPermissions(disk.papers(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (result == AdminResult::Done) {
+        QDirIterator it(disk.papers(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            QFile::setPermissions(it.next(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(DeleteGrade(*disk.store, Chosen(QStringLiteral("甲")), asker.ask()).result, AdminResult::Done);
+        QCOMPARE(disk.entries(), QStringList());
+    }
     // Let the temporary folder go, the leftover set aside included.
     const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     QFile::setPermissions(disk.papers(), open);

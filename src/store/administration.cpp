@@ -84,6 +84,8 @@ QString ExistingGradeFolder(const QString& grade)
     return EntryExists(folder) ? folder : QString();
 }
 
+const QString kAsidePrefix = QStringLiteral(".zentaro-deleting-");
+
 // Moves a grade folder (or a link in its place) out of the way under a hidden name beside
 // it, in one rename: the grade's papers are then either all still there or all set aside.
 // The name set aside, or empty with outcome.why telling why not.
@@ -92,8 +94,8 @@ QString SetFolderAside(const QString& folder, QString* why)
     const QString parent = QFileInfo(folder).path();
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString aside = PathInFolder(
-            parent, QStringLiteral(".zentaro-deleting-%1").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                QLatin1Char('0')));
+            parent, kAsidePrefix + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                            QLatin1Char('0')));
         if (EntryExists(aside))
             continue;
         if (RenameFolder(folder, aside, why))
@@ -102,6 +104,19 @@ QString SetFolderAside(const QString& folder, QString* why)
             return QString();
     }
     return QString();
+}
+
+// What an earlier delete could not remove (a read-only folder inside) stays set aside
+// under its hidden name; each delete tries those again.
+void RemoveLeftoversBeside(const QString& folder)
+{
+    const QDir parent(QFileInfo(folder).path());
+    const QStringList leftovers =
+        parent.entryList({kAsidePrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : leftovers) {
+        QString ignored;
+        DeleteFolderTree(parent.filePath(name), &ignored);
+    }
 }
 
 bool ChosenGradeFits(const std::optional<QString>& grade)
@@ -248,6 +263,7 @@ AdminOutcome DeleteGrade(SettingsStore& store, const std::optional<QString>& sel
         // removed stays under the hidden name, which nothing lists.
         QString ignored;
         DeleteFolderTree(aside, &ignored);
+        RemoveLeftoversBeside(folder);
         outcome.path = folder;
         outcome.previousPath.clear();
     }
