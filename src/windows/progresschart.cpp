@@ -116,11 +116,15 @@ void PaintProgressChart(QPainter& p, const QRectF& area, const QList<ProgressPoi
     auto xAt = [&](qsizetype i) {
         return n == 1 ? plot.center().x() : plot.left() + plot.width() * qreal(i) / qreal(n - 1);
     };
+    // A share from 0 to 1 of the plot's height, measured up from its foot.
+    auto yAt = [&](double share) { return plot.bottom() - plot.height() * std::clamp(share, 0.0, 1.0); };
+    auto accuracyAt = [&](qsizetype i) { return QPointF(xAt(i), yAt(points[i].accuracy)); };
+    auto speedAt = [&](qsizetype i) { return QPointF(xAt(i), yAt(points[i].perMinute / speedTop)); };
     QPainterPath accuracy;
     QPainterPath speed;
     for (qsizetype i = 0; i < n; ++i) {
-        const QPointF a(xAt(i), plot.bottom() - plot.height() * std::clamp(points[i].accuracy, 0.0, 1.0));
-        const QPointF s(xAt(i), plot.bottom() - plot.height() * std::clamp(points[i].perMinute / speedTop, 0.0, 1.0));
+        const QPointF a = accuracyAt(i);
+        const QPointF s = speedAt(i);
         if (i == 0) {
             accuracy.moveTo(a);
             speed.moveTo(s);
@@ -137,9 +141,8 @@ void PaintProgressChart(QPainter& p, const QRectF& area, const QList<ProgressPoi
     if (n <= kMostPointsDrawn) {
         for (qsizetype i = 0; i < n; ++i) {
             const bool practice = points[i].practice;
-            const QPointF a(xAt(i), plot.bottom() - plot.height() * std::clamp(points[i].accuracy, 0.0, 1.0));
-            const QPointF s(xAt(i),
-                            plot.bottom() - plot.height() * std::clamp(points[i].perMinute / speedTop, 0.0, 1.0));
+            const QPointF a = accuracyAt(i);
+            const QPointF s = speedAt(i);
             p.setPen(QPen(kSpeedColour, 1.5));
             p.setBrush(practice ? QBrush(Qt::white) : QBrush(kSpeedColour));
             p.drawEllipse(s, kPointRadius, kPointRadius);

@@ -6,8 +6,8 @@
 #include "platform/modal.h"
 #include "platform/print.h"
 #include "results/testtable.h"
-#include "store/datapaths.h"
 #include "store/paper.h"
+#include "store/paperwriter.h"
 #include "windows/controlnames.h"
 #include "windows/look.h"
 #include "windows/progresschart.h"
@@ -37,7 +37,6 @@ const QString kAllGrades = QStringLiteral("全部年级");
 const QString kAllPapers = QStringLiteral("全部试卷");
 constexpr int kDefaultDays = 30;
 constexpr double kChartHeightMm = 79;
-const char* const kTemplateFile = "Data\\self\\basicSJ.tpz";
 
 QFont UiFont(int pixels, bool bold = false)
 {
@@ -511,7 +510,7 @@ void TfrmHistory::btnsavepaperClick()
         return;
     const PaperWriteOutcome written =
         WriteMistakePaper(header.grade, MistakePaperName(header.pupil, QDate::currentDate()), questions,
-                          dataPath(QString::fromLatin1(kTemplateFile)));
+                          PaperTemplatePath());
     if (!written.ok) {
         ShowInfo(this, kCaption, written.reason);
         return;
